@@ -6,6 +6,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "kit/core/Guard.h"
 #include "lq/views/RefreshHeader.h"
+#include "service/VZAnswer.h"
 #include "service/VZServices.h"
 #include "service/orders/AffirExtinfo.h"
 #include "service/records/VZShopProfileItem.h"
@@ -42,7 +43,13 @@ void VZStoreToHomeVC::viewDidLoad() {
 
 json VZStoreToHomeVC::getParames() const {
   json p = json::object();
-  p["city"] = VZStringUtil::getCityNameWithOutSuffix(GlobalDataModel::sharedInstance()->user_selected_city());
+  // The shops come to the service address: the service takes their city from it (as it checks the
+  // booking), not from the city chosen on Home.
+  if (affirExtinfo_ && affirExtinfo_->subscribe_address) {
+    p["subscribe_address"] = *affirExtinfo_->subscribe_address;
+  } else {
+    p["city"] = VZStringUtil::getCityNameWithOutSuffix(GlobalDataModel::sharedInstance()->user_selected_city());
+  }
   const kit::LocationCoordinate2D place = affirExtinfo_ ? affirExtinfo_->locationOfToHome : kit::LocationCoordinate2D{};
   p["latitude"] = static_cast<float>(place.latitude);
   p["longitude"] = static_cast<float>(place.longitude);
@@ -88,7 +95,13 @@ void VZStoreToHomeVC::request(bool loadMore) {
                    if (!loadMore) tableView()->setContentOffset({0, -tableView()->contentInset().top}, true);
                  }),
       kit::guard(weak, [this, loadMore](const std::optional<kit::Error>& error, const json& response) {
-        // The list keeps what it shows, and a failed next page can be asked for again.
+        // The list keeps what it shows, and a failed next page can be asked for again; an address
+        // no shop comes to leaves no list, and says so.
+        if (error && error->code == kOutsideServiceArea) {
+          storeListArray_.clear();
+          tableView()->reloadData();
+          showEmptyView(vzanswer::memberText(response, "message"), true);
+        }
         loadDataFailWithHeader(!loadMore);
         showNetWrokError(error, response);
       }));

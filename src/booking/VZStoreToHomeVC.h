@@ -14,15 +14,18 @@ class AffirExtinfo;
 class VZShopProfileItem;
 class VZShopService;
 
-// The shops of the user's city that can serve at the booking form's address, day and hour, sorted
-// by "推荐" or "销量" under a sort bar, optionally narrowed by a keyword, twelve a page. A tap opens
-// the shop's page. The at-home choice page owns it as its "店铺" list and asks it to load.
+// The shops of the service address's city that can serve at the booking form's address, day and
+// hour, sorted by "推荐" or "销量" under a sort bar, optionally narrowed by a keyword, twelve a page.
+// A tap opens the shop's page. An address no shop comes to shows the service's word for it in
+// place of the list. The at-home choice page owns it as its "店铺" list and asks it to load.
 class VZStoreToHomeVC : public VZTableBaseVC, public VZExtendSegmentViewDataSource, public VZExtendSegmentViewDelegate {
  public:
   static constexpr const char* kCellIdentifier = "recommendIdentifier";
   static constexpr const char* kEmptyText = "未搜索到您想要的内容哦!~";
   static constexpr double kRowHeight = 93;
   static constexpr double kSortBarHeight = 37;
+  // The service's refusal of an address outside every shop's service area.
+  static constexpr int64_t kOutsideServiceArea = 700101;
 
   void viewDidLoad() override;
   void loadData() override;

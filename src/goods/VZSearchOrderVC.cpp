@@ -23,6 +23,7 @@
 #include "lq/views/RefreshHeader.h"
 #include "lq/views/WaterfallGridView.h"
 #include "search/VZSearchService.h"
+#include "service/VZAnswer.h"
 #include "service/location/VZLocationModel.h"
 #include "service/orders/VZSubscribeListItem.h"
 #include "service/records/VZImageItem.h"
@@ -192,6 +193,7 @@ void VZSearchOrderVC::request(bool loadMore) {
                    }
                    feedView_->didLoadDataFinish(items, true);
                    feedView_->collectionView()->scrollRectToVisible({0, 0, 1, 1}, true);
+                   if (isAtHome()) showEmptyView(std::nullopt, false);
                    hidLoadingView(*this);
                  }),
       kit::guard(weak, [this, loadMore](const std::optional<kit::Error>& error, const json& response) {
@@ -204,6 +206,11 @@ void VZSearchOrderVC::failed(bool loadMore, const std::optional<kit::Error>& err
     feedView_->didLoadMoreDataFail();
   else
     feedView_->didLoadDataFail();
+  // A service address no shop comes to: no styles, and the service's word for it in their place.
+  if (isAtHome() && error && error->code == kOutsideServiceArea) {
+    feedView_->clearData();
+    showEmptyView(vzanswer::memberText(response, "message"), true);
+  }
   // Only a goods list that is the visible screen speaks: not one covered by another screen, nor
   // the at-home list inside its host page.
   auto nav = navigationController();

@@ -39,6 +39,8 @@ class VZSearchOrderVC : public VZBaseSearchCtl,
                            kByRecommendation = 5;
   static constexpr long kBannerTag = 10000;
   static constexpr double kSegmentBarHeight = 37;
+  // The service's refusal of a service address outside every shop's service area (at home).
+  static constexpr int64_t kOutsideServiceArea = 700101;
 
   ~VZSearchOrderVC() override;
 

@@ -218,8 +218,11 @@ json VZSearchOrderVC::getParames() const {
     p["is_subscribe"] = 1;
   }
   if (isAtHome()) {
-    // The booking choice the host page hands over; without one only the kind is asked for.
+    // The booking choice the host page hands over; without one only the kind is asked for. The
+    // styles are those of the shops that come to the service address, whose city the service
+    // tells from it.
     if (affirExtinfo_) {
+      if (affirExtinfo_->subscribe_address) p["subscribe_address"] = *affirExtinfo_->subscribe_address;
       if (affirExtinfo_->subscribe_year) p["service_day"] = *affirExtinfo_->subscribe_year;
       p["service_time"] = affirExtinfo_->subscribe_hour;
       p["latitude"] = vzcoordinate::text(affirExtinfo_->locationOfToHome.latitude);

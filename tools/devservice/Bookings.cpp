@@ -245,13 +245,14 @@ std::string rows::cityOfAddress(Context& ctx, const std::string& address, double
 
 namespace {
 
-// "mapi/search_home_store": a page of the shops of "city" that serve at home, free at "service_time"
-// (a half hour) on "service_day", whose name holds "search_content" when there is one; "order"
-// "sales_num*desc" puts the best-selling first, else ("recommend*desc") starred shops, then the
-// most liked; ties by distance from the form's position.
+// "mapi/search_home_store": a page of the shops that serve at home in the city of the service
+// address (without one, of "city"), free at "service_time" (a half hour) on "service_day", whose
+// name holds "search_content" when there is one; "order" "sales_num*desc" puts the best-selling
+// first, else ("recommend*desc") starred shops, then the most liked; ties by distance from the
+// form's position.
 json homeStores(Call& call) {
   const auto page = call.page(12);
-  const std::string city = call.textOr("city", ""), text = call.textOr("search_content", "");
+  const std::string city = homeServiceCity(call, call.textOr("city", "")), text = call.textOr("search_content", "");
   const bool bySales = call.textOr("order", "") == "sales_num*desc";
   std::optional<size_t> day;
   if (call.has("service_day")) day = rows::dayOfWeekPlan(call.textOr("service_day", ""), call.ctx.now());

@@ -76,9 +76,13 @@ json commonGoods(Call& call) {
   std::map<int64_t, json> shops;
   for (const auto& s : shopsWithDetails(call.ctx)) shops[s["id"].get<int64_t>()] = s;
   json list = json::array();
-  for (const auto& g : call.ctx.store.rows("SELECT * FROM goods WHERE status = 1 AND (is_subscribe & 2) != 0 "
-                                           "ORDER BY id LIMIT ? OFFSET ?",
-                                           {page.size, page.offset()})) {
+  // Only what the shop itself will do at home: goods and shop both say so (a shop without a kind
+  // of its own goes by its goods).
+  for (const auto& g : call.ctx.store.rows(
+           "SELECT g.* FROM goods g LEFT JOIN store_details d ON d.store_id = g.store_id WHERE g.status = 1 AND "
+           "(g.is_subscribe & 2) != 0 AND (d.is_subscribe IS NULL OR (d.is_subscribe & 2) != 0) "
+           "ORDER BY g.id LIMIT ? OFFSET ?",
+           {page.size, page.offset()})) {
     if (shops.find(g["store_id"].get<int64_t>()) == shops.end()) continue;
     list.push_back(goodsForList(call.ctx, g, call.userId));
   }

@@ -26,6 +26,25 @@ bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
+std::string homeServiceCity(Call& call, const std::string& fallback) {
+  const std::string address = call.textOr("subscribe_address", "");
+  const double latitude = coordinate(call, "latitude", 0), longitude = coordinate(call, "longitude", 0);
+  if (address.empty() && latitude == 0 && longitude == 0) return fallback;
+  const std::string city = rows::cityOfAddress(call.ctx, address, latitude, longitude);
+  for (const auto& s : rows::shops(call.ctx))
+    if (!city.empty() && s["city"] == city && s["is_subscribe"].is_number_integer() &&
+        (s["is_subscribe"].get<int64_t>() & 2) != 0)
+      return city;
+  throw Fault{code::kOutsideServiceArea,
+              "no shop serves at home in the address's city (" + (city.empty() ? "none" : city) + ")",
+              (city.empty() ? std::string("该服务地址") : city) + "暂无可上门服务的店铺，请换一个服务地址"};
+}
+
+int64_t servedKinds(const json& goods, const json& shop) {
+  const int64_t ofGoods = goods["is_subscribe"].is_number_integer() ? goods["is_subscribe"].get<int64_t>() : 0;
+  return shop["is_subscribe"].is_number_integer() ? ofGoods & shop["is_subscribe"].get<int64_t>() : ofGoods;
+}
+
 namespace {
 
 std::string likePattern(const std::string& text) {
@@ -113,17 +132,18 @@ bool promoted(Context& ctx, const json& g, const std::string& flag) {
 }
 
 // The goods of shops in the city (or of the caller's position), matching the words, tags,
-// service kind, area and business area and the promotion flags sent ("is_new" "1" …); at home
-// ("service_day", "service_time"), of a shop of the chosen city free at that half hour. In the
-// asked order, nearest first without one.
+// service kind (as the shop serves it too), area and business area and the promotion flags sent
+// ("is_new" "1" …); at home, of a shop of the service address's city free at the half hour
+// "service_time" of "service_day". In the asked order, nearest first without one.
 json goodsSearch(Call& call, bool toHome) {
   const auto page = call.page(10);
   const std::string words = call.textOr("title", call.textOr("search_content", call.textOr("search_key", "")));
-  // The Home tab's page always names "北京", and the at-home styles name no city: their city is
-  // the one of the common "geoID", as the at-home shops are those of the chosen city.
+  // The Home tab's page always names "北京": its city is the one of the common "geoID", as is the
+  // city of at-home styles asked for without a service address.
   std::string city = call.textOr("city", "");
   if (call.textOr("fromid", "") == "index" || (toHome && city.empty()))
     city = servedCityOfGeo(call.ctx, call.textOr("geoID", ""));
+  if (toHome) city = homeServiceCity(call, city);
   const std::string area = call.textOr("area", "");
   const std::string business = call.textOr("business", "");
   json wantedTags = json::array();
@@ -151,7 +171,7 @@ json goodsSearch(Call& call, bool toHome) {
     if (!city.empty() && s["city"] != city) continue;
     if (!area.empty() && !contains(lq::convert::describe(s["area"]), area)) continue;
     if (!inBusinessArea(call.ctx, s, business)) continue;
-    if (kinds != 0 && (g["is_subscribe"].get<int64_t>() & kinds) == 0) continue;
+    if (kinds != 0 && (servedKinds(g, s) & kinds) == 0) continue;
     const std::string tags = lq::convert::describe(g["tags"]);
     if (!words.empty() && !contains(lq::convert::describe(g["title"]), words) && !contains(tags, words)) continue;
     bool allTags = true;

@@ -45,6 +45,7 @@ inline constexpr int64_t kBadSignature = 403;
 inline constexpr int64_t kNotFound = 9404;  // a post, comment or user that does not exist
 inline constexpr int64_t kImageCode = 400001;
 inline constexpr int64_t kServerFault = 500;
+inline constexpr int64_t kOutsideServiceArea = 700101;  // no shop of the address's city comes there
 }  // namespace code
 
 // A fault a handler reports: it becomes the error envelope.
@@ -216,6 +217,15 @@ const Part& searchPart();
 // a part.
 std::vector<std::string> wordsOf(const std::string& key);
 bool contains(const std::string& text, const std::string& part);
+// The city whose shops an at-home list offers: with a service address in the form
+// ("subscribe_address", or the point "latitude"/"longitude" other than 0, 0), the address's city
+// as a booking there is checked (rows::cityOfAddress), else `fallback`. An address in no city
+// with a shop serving at home is refused as outside every service area (700101), with a message
+// that says so.
+std::string homeServiceCity(Call& call, const std::string& fallback);
+// Whether the shop serves the goods that way: the kinds ("is_subscribe": 1 at the shop, 2 at
+// home) both the goods and the shop name; a shop without a kind of its own takes the goods'.
+int64_t servedKinds(const json& goods, const json& shop);
 // Group deals and the user's vouchers and orders of them.
 const Part& payPart();
 // The orders waiting for payment and the payments (PayOrders.cpp).

@@ -20,6 +20,7 @@
 #include "support/LoopbackScreen.h"
 #include "support/ScreenCheck.h"
 #include "ui/base/VZBaseSearchCtl.h"
+#include "ui/base/VZBaseVC.h"
 #include "ui/search/VZSearchTextBar.h"
 
 using json = nlohmann::json;
@@ -126,6 +127,52 @@ TEST_F(ShopsAtHome, TheRequestCarriesTheFormTheSortAndOnlyAKeywordThatIsNotBlank
     }
     nav->popViewControllerAnimated(false);
   }
+}
+
+// Home stands on 上海 while the service address lies in 杭州: both lists ask for the shops that
+// come to the address, not for Home's city; an address no shop comes to shows the service's word
+// for it in place of the list.
+TEST_F(ShopsAtHome, BothListsFollowTheServiceAddressAndShowARefusalInPlaceOfTheList) {
+  GlobalDataModel::sharedInstance()->setUser_selected_city(std::string("上海市"));
+  form->subscribe_address = "杭州市上城区延安路98号 10楼";
+  auto choice = openChoice();
+  const auto styles = lastTo(kStyles, 1);
+  EXPECT_EQ(styles.field("subscribe_address"), "杭州市上城区延安路98号 10楼");
+  EXPECT_EQ(std::stod(styles.field("latitude")), 30.25);
+  EXPECT_FALSE(styles.hasField("city"));
+  choice->topSegmentControl()->setSelectedSegmentIndex(1);
+  choice->topSegmentControl()->sendActionsForControlEvents(kit::ControlEventValueChanged);
+  const auto shops = lastTo(kShops, 1);
+  EXPECT_EQ(shops.field("subscribe_address"), "杭州市上城区延安路98号 10楼");
+  EXPECT_FALSE(shops.hasField("city")) << "Home's city is not the booking's";
+  ASSERT_TRUE(lqtest::runUntil([&] { return choice->storeToHomeVC()->storeListArray().size() == 12; }, 5));
+
+  // The address changed to one in 北京, where no shop serves at home: the refusal's message, no
+  // list (neither the shops shown before nor any of another city).
+  const std::string refusal = "北京暂无可上门服务的店铺，请换一个服务地址";
+  const std::string refused = json{{"code", "700101"}, {"msg", "outside"}, {"message", refusal}}.dump();
+  service.onJson(kShops, refused);
+  service.onJson(kStyles, refused);
+  form->subscribe_address = "北京市东城区东长安街1号";
+  auto list = choice->storeToHomeVC();
+  list->loadData();
+  lastTo(kShops, 2);
+  ASSERT_TRUE(lqtest::runUntil([&] { return list->storeListArray().empty(); }, 5));
+  EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 0);
+  ASSERT_TRUE(list->emptyLabel());
+  EXPECT_FALSE(list->emptyLabel()->isHidden());
+  EXPECT_EQ(list->emptyLabel()->text(), refusal);
+
+  auto again = openChoice();
+  lastTo(kStyles, 2);
+  auto goods = std::dynamic_pointer_cast<VZBaseVC>(again->orderToHomeVC());
+  ASSERT_TRUE(goods);
+  ASSERT_TRUE(lqtest::runUntil([&] { return !goods->emptyLabel()->isHidden(); }, 5));
+  EXPECT_EQ(goods->emptyLabel()->text(), refusal);
+  lqtest::clock().advance(3);
+  lqtest::runUntil([] { return false; }, 0.2);
+  window->layoutIfNeeded();
+  EXPECT_TRUE(lqtest::showsReadably(*window, {refusal}));
 }
 
 TEST_F(ShopsAtHome, ASortChangeStartsAgainFromTheFirstPageAndScrollsToTheTop) {

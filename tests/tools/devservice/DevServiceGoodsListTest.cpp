@@ -2,11 +2,13 @@
 // goods found for a keyword come back as goods records, sorted and paged as the list asks.
 #include <ctime>
 #include <set>
+#include <tuple>
 
 #include "DevServiceFixture.h"
 #include "goods/VZSearchOrderVC.h"
 #include "kit/core/RunLoop.h"
 #include "kit/screens/NavigationController.h"
+#include "kit/stores/FileSystem.h"
 #include "kit/views/Window.h"
 #include "lq/views/RefreshHeader.h"
 #include "search/VZSearchService.h"
@@ -128,10 +130,9 @@ TEST_F(GoodsList, PromotionFlagsAndTheAtHomeHalfHourNarrowTheGoods) {
   EXPECT_GT(count("mapi/search_home_goods", {{"service_day", today}, {"service_time", 24}}), 0u);
 }
 
-// The at-home styles, like the at-home shops, are those of the chosen city (the request's "geoID"),
-// whatever the service address; and every hour the at-home time sheet offers (8:00 to 20:00) has
-// shops and styles on a day the shops are free.
-TEST_F(GoodsList, AtHomeStylesAreOfTheChosenCitysShopsAtEveryHourTheSheetOffers) {
+// Every hour the at-home time sheet offers (8:00 to 20:00) has shops and styles on a day the
+// sample shops are free.
+TEST_F(GoodsList, AtHomeEveryHourTheSheetOffersHasStylesAndShops) {
   auto shopsOf = [&](const std::string& path, const json& extra) {
     json form = {{"page_size", 100}, {"latitude", "31.188000"}, {"longitude", "121.437000"}};
     form.update(extra);
@@ -143,18 +144,6 @@ TEST_F(GoodsList, AtHomeStylesAreOfTheChosenCitysShopsAtEveryHourTheSheetOffers)
     for (const auto& item : list) shops.insert(lq::convert::integerOf(item["store_id"]).value_or(0));
     return shops;
   };
-  // The sample shops 1 to 8 are in 上海, 9 to 12 in 杭州.
-  const struct {
-    const char* city;
-    int64_t first, last;
-  } cities[] = {{"上海市", 1, 8}, {"杭州市", 9, 12}};
-  for (const auto& c : cities) {
-    GlobalDataModel::sharedInstance()->setUser_selected_city(std::string(c.city));
-    const auto styles = shopsOf("mapi/search_home_goods", json::object());
-    ASSERT_FALSE(styles.empty()) << c.city;
-    for (int64_t shop : styles) EXPECT_TRUE(shop >= c.first && shop <= c.last) << c.city << ": shop " << shop;
-  }
-  GlobalDataModel::sharedInstance()->setUser_selected_city(std::string("上海市"));
   // Tomorrow (the plans' day 1), in China's time, as the time sheet writes it.
   const std::time_t tomorrow = std::time(nullptr) + 8 * 3600 + 86400;
   std::tm day{};
@@ -167,6 +156,125 @@ TEST_F(GoodsList, AtHomeStylesAreOfTheChosenCitysShopsAtEveryHourTheSheetOffers)
     json atShops = when;
     atShops["city"] = "上海";
     EXPECT_FALSE(shopsOf("mapi/search_home_store", atShops).empty()) << "shops at " << hour << ":00";
+  }
+}
+
+// The at-home lists on a small sample: a shop of each city that serves at home too, and a 杭州 shop
+// that serves only at the shop although its goods say both ways.
+class AtHomeLists : public GoodsList {
+ protected:
+  void SetUp() override {
+    GoodsList::SetUp();
+    const std::string dir = kit::fs::join(lqtest::sandboxRoot(), "at-home-seed");
+    const json goods = {{"discount_price", 88}, {"original_price", 100}, {"service_charge", 0}};
+    auto goodsOf = [&](int64_t id, int64_t shop, const char* title, int64_t kinds) {
+      json g = goods;
+      g.update({{"id", id}, {"store_id", shop}, {"title", title}, {"is_subscribe", kinds}});
+      return g;
+    };
+    const json seed = {
+        {"users", json::array({{{"id", 1}, {"user_name", "jqf1"}, {"user_nick", "店主"}, {"password", "p"}}})},
+        {"home", {{"served_cities", json::array({"上海_310100", "杭州_330100", "北京_110100"})}}},
+        {"shops",
+         {{"stores",
+           json::array(
+               {{{"id", 1}, {"store_name", "上海两用店"}, {"city", "上海"}, {"latitude", 31.19}, {"longitude", 121.44}},
+                {{"id", 2}, {"store_name", "杭州两用店"}, {"city", "杭州"}, {"latitude", 30.26}, {"longitude", 120.16}},
+                {{"id", 3},
+                 {"store_name", "杭州到店店"},
+                 {"city", "杭州"},
+                 {"latitude", 30.27},
+                 {"longitude", 120.17}}})},
+          {"details", json::array({{{"store_id", 1}, {"owner", 1}, {"is_subscribe", 3}},
+                                   {{"store_id", 2}, {"owner", 1}, {"is_subscribe", 3}},
+                                   {{"store_id", 3}, {"owner", 1}, {"is_subscribe", 1}}})},
+          {"goods", json::array({goodsOf(1, 1, "上海两用款", 3), goodsOf(2, 2, "杭州两用款", 3),
+                                 goodsOf(3, 2, "杭州到店款", 1), goodsOf(4, 3, "到店店的两用款", 3)})}}}};
+    ASSERT_TRUE(kit::fs::writeFileAtomic(kit::fs::join(dir, "seed.json"), seed.dump()));
+    ASSERT_TRUE(restart([&](devservice::Options& o) {
+      o.seedDir = dir;
+      o.reset = true;
+    }));
+  }
+  // What an at-home list answers: the ids of its goods (styles) or shops, or the refusal's code
+  // and message.
+  struct Answer {
+    std::set<int64_t> ids;
+    std::string code, message;
+  };
+  Answer ask(const std::string& path, const json& form) {
+    auto o = send(path, form);
+    Answer a;
+    a.code = codeOf(o);
+    a.message = o.response.is_object() ? o.response.value("message", "") : "";
+    const json& content = o.response.is_object() ? o.response.value("content", json()) : json();
+    const json& list = content.is_object() ? content.value("store_list", json()) : content;
+    for (const auto& item : list.is_array() ? list : json::array())
+      a.ids.insert(lq::convert::integerOf(item["id"]).value_or(0));
+    return a;
+  }
+};
+
+TEST_F(AtHomeLists, AnAtHomeListHoldsOnlyWhatTheShopDoesAtHome) {
+  const json hangzhou = {
+      {"subscribe_address", "杭州市上城区延安路98号"}, {"latitude", "30.259"}, {"longitude", "120.164"}};
+  EXPECT_EQ(ask("mapi/search_home_goods", hangzhou).ids, std::set<int64_t>({2}))
+      << "not the goods of the shop that serves only at the shop, nor goods done only at the shop";
+  EXPECT_EQ(ask("mapi/search_home_store", hangzhou).ids, std::set<int64_t>({2}));
+  EXPECT_EQ(ask("tapi/get_common_goods_list", json::object()).ids, std::set<int64_t>({1, 2}));
+  // At the shop the same goods are all offered.
+  EXPECT_EQ(ask("mapi/search_goods", {{"city", "杭州"}, {"is_subscribe", 1}}).ids, std::set<int64_t>({2, 3, 4}));
+}
+
+// Home stands on 上海 (the request's "geoID"); the lists follow the service address.
+TEST_F(AtHomeLists, TheAtHomeListsAreOfTheServiceAddresssCityNotHomes) {
+  const struct {
+    const char* name;
+    json address;
+    std::set<int64_t> styles, shops;
+    const char* refusal;  // a part of the refusal's message; nullptr: a list
+  } rows[] = {
+      {"a 杭州 address",
+       {{"subscribe_address", "杭州市上城区延安路98号"}, {"latitude", "30.259"}, {"longitude", "120.164"}},
+       {2},
+       {2},
+       nullptr},
+      {"a 上海 address",
+       {{"subscribe_address", "上海市徐汇区漕溪北路88号"}, {"latitude", "31.188"}, {"longitude", "121.437"}},
+       {1},
+       {1},
+       nullptr},
+      {"a 杭州 point, the text naming no city",
+       {{"subscribe_address", "西湖区北山街20号"}, {"latitude", "30.259"}, {"longitude", "120.164"}},
+       {2},
+       {2},
+       nullptr},
+      {"a 北京 address (no shop there)",
+       {{"subscribe_address", "北京市东城区东长安街1号"}, {"latitude", "39.908"}, {"longitude", "116.397"}},
+       {},
+       {},
+       "北京"},
+      {"nowhere known",
+       {{"subscribe_address", "某某路1号"}, {"latitude", "45.0"}, {"longitude", "90.0"}},
+       {},
+       {},
+       "该服务地址"},
+  };
+  for (const auto& row : rows) {
+    json shops = row.address;
+    shops["city"] = "上海";  // as Home names it; the address decides
+    for (const auto& [path, form, want] : {std::tuple{"mapi/search_home_goods", row.address, row.styles},
+                                           std::tuple{"mapi/search_home_store", shops, row.shops}}) {
+      const Answer a = ask(path, form);
+      if (row.refusal) {
+        EXPECT_EQ(a.code, "700101") << row.name << " " << path;
+        EXPECT_NE(a.message.find(row.refusal), std::string::npos) << row.name << " " << path << ": " << a.message;
+        EXPECT_NE(a.message.find("上门"), std::string::npos) << row.name << " " << path << ": " << a.message;
+      } else {
+        EXPECT_EQ(a.code, "1") << row.name << " " << path << ": " << a.message;
+        EXPECT_EQ(a.ids, want) << row.name << " " << path;
+      }
+    }
   }
 }
 
