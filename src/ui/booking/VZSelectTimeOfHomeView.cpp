@@ -107,8 +107,23 @@ void VZSelectTimeOfHomeView::setUpViews(const kit::Rect& frame) {
   selectPickerView_->setDelegate(weakSelf<VZSelectTimeOfHomeView>());
   backView()->addSubview(selectPickerView_);
 
-  selectPickerView_->selectRow(0, 1, true);
-  selectHourRow(0);
+  // The sheet opens on the first free hour of the first day that has one: late in the evening
+  // today has none left, and the wheels start on tomorrow.
+  long dayRow = 0, hourRow = 0;
+  for (size_t d = 0; d < dataOfSecondArray_.size(); ++d) {
+    const auto& labels = dataOfSecondArray_[d];
+    const auto free =
+        std::find_if(labels.begin(), labels.end(), [](const std::string& l) { return !endsWithBooked(l); });
+    if (free == labels.end()) continue;
+    dayRow = static_cast<long>(d);
+    hourRow = static_cast<long>(free - labels.begin());
+    break;
+  }
+  indexOfSecondData_ = dayRow;
+  selectPickerView_->reloadComponent(1);
+  selectPickerView_->selectRow(dayRow, 0, false);
+  selectPickerView_->selectRow(hourRow, 1, true);
+  selectHourRow(hourRow);
 }
 
 long VZSelectTimeOfHomeView::numberOfRowsInComponent(kit::PickerView&, long component) {

@@ -14,7 +14,8 @@ class VZSelectTimeOfHomeViewDelegate;
 
 // The at-home time sheet: two wheels, the days from `delayDays` after today up to the sixth day
 // after today, and the whole service hours of the chosen day. Hours too close to now are left
-// out, booked ones read "已约" and cannot be confirmed. "确定" reports the moment, the day
+// out, booked ones read "已约" and cannot be confirmed; the wheels open on the first free hour of
+// the first day that has one (tomorrow, late in the evening). "确定" reports the moment, the day
 // ("2016-3-5") and the hour ("9:00") to the delegate; "取消" and the dimmed area report nothing.
 class VZSelectTimeOfHomeView : public VZTimeSheet, public kit::PickerViewDataSource, public kit::PickerViewDelegate {
  public:

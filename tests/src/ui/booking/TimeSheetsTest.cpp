@@ -217,7 +217,8 @@ TEST_F(TimeSheets, HomeSheetDaysAndHours) {
         EXPECT_EQ(hours.back(), row.firstDayHours.back()) << row.name;
       }
     }
-    EXPECT_EQ(sheet->okButton()->isEnabled(), hasHours) << row.name;
+    // Every week offered here has a free hour, on which the sheet opens.
+    EXPECT_EQ(sheet->okButton()->isEnabled(), row.days > 0) << row.name;
   }
   // The plan marks whole booked hours only, and only on days it reaches.
   lqtest::clock().setDate(localDate(2016, 3, 1, 9, 0));
@@ -254,6 +255,49 @@ TEST_F(TimeSheets, HomeSheetBookedHourCannotBeConfirmed) {
   evening->selectPickerView()->chooseRow(0, 0);
   EXPECT_EQ(evening->selectPickerView()->numberOfRowsInComponent(1), 0);
   EXPECT_FALSE(evening->okButton()->isEnabled());
+}
+
+// After the day's last hour the sheet opens on the first day with a free hour, at that hour, and
+// "确定" books it; a day whose hours are all booked is passed over too.
+TEST_F(TimeSheets, HomeSheetAfterHoursOpensOnTheFirstDayWithAFreeHour) {
+  const json allBookedTomorrow =
+      json::array({json::array(), json::array({16, 18, 20, 22, 24, 26, 28, 30, 32, 34, 36, 38, 40})});
+  const json tenBookedTomorrow = json::array({json::array(), json::array({20})});
+  const struct {
+    const char* name;
+    int nowHour, nowMinute;
+    const json* busy;
+    std::vector<int64_t> hours;
+    long dayRow;
+    const char* day;
+    const char* hour;
+  } rows[] = {
+      {"22:07, no hours given", 22, 7, nullptr, {}, 1, "2016-3-2", "8:00"},
+      {"22:15, the shop's hours", 22, 15, nullptr, {20, 42}, 1, "2016-3-2", "10:00"},
+      {"19:30, no hours given", 19, 30, nullptr, {}, 1, "2016-3-2", "8:00"},
+      {"22:07, tomorrow's first hour booked", 22, 7, &tenBookedTomorrow, {20, 42}, 1, "2016-3-2", "11:00"},
+      {"22:07, tomorrow fully booked", 22, 7, &allBookedTomorrow, {}, 2, "2016-3-3", "8:00"},
+      {"9:00, today still open", 9, 0, nullptr, {}, 0, "2016-3-1", "10:00"},
+  };
+  for (const auto& row : rows) {
+    lqtest::clock().setDate(localDate(2016, 3, 1, row.nowHour, row.nowMinute));
+    auto sheet = homeSheet(row.busy, row.hours, 0);
+    auto& picker = *sheet->selectPickerView();
+    EXPECT_EQ(picker.selectedRowInComponent(0), row.dayRow) << row.name;
+    EXPECT_EQ(sheet->indexOfSecondData(), row.dayRow) << row.name;
+    EXPECT_GT(picker.numberOfRowsInComponent(1), 0) << row.name << ": the hour wheel shows the day's hours";
+    EXPECT_EQ(picker.titleForRow(picker.selectedRowInComponent(1), 1), row.hour) << row.name;
+    EXPECT_TRUE(sheet->okButton()->isEnabled()) << row.name;
+    sheet->okAction();
+    ASSERT_EQ(homeDelegate->picks.size(), 1u) << row.name;
+    EXPECT_EQ(homeDelegate->picks[0].day, row.day) << row.name;
+    EXPECT_EQ(homeDelegate->picks[0].hour, row.hour) << row.name;
+    homeDelegate->picks.clear();
+  }
+  // A week without a free hour stays on its first day, with nothing to confirm.
+  lqtest::clock().setDate(localDate(2016, 3, 1, 22, 7));
+  auto closed = homeSheet(nullptr, {}, 7);
+  EXPECT_FALSE(closed->okButton()->isEnabled());
 }
 
 TEST_F(TimeSheets, HomeSheetHandsBackTheLocalMomentDayAndHour) {
