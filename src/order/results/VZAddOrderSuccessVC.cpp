@@ -84,7 +84,10 @@ void VZAddOrderSuccessVC::getShopInfo() {
   shopService_->getShopInformation(
       json{{"store_id", *orderDetailItem_->store_id}},
       kit::guard(weakSelf<VZAddOrderSuccessVC>(),
-                 [this](const std::string&, const std::shared_ptr<VZShopProfileItem>& shop) { chatItem_ = shop; }),
+                 [this](const std::string&, const std::shared_ptr<VZShopProfileItem>& shop) {
+                   chatItem_ = shop;
+                   if (sectionHeaderView_) vzresult::offerChat(*sectionHeaderView_, chatItem_);
+                 }),
       [](const std::optional<kit::Error>&, const json&) {});
 }
 
@@ -111,6 +114,7 @@ std::shared_ptr<kit::View> VZAddOrderSuccessVC::viewForHeaderInSection(kit::Tabl
                                                     orderDetailItem_);
     sectionHeaderView_->setBackgroundColor(kit::Color::whiteColor());
     sectionHeaderView_->setDelegate(weakSelf<VZAddOrderSuccessVC>());
+    vzresult::offerChat(*sectionHeaderView_, chatItem_);
   }
   return sectionHeaderView_;
 }

@@ -116,7 +116,10 @@ void VZNewOrderResultVC::getShopInfo() {
   shopService_->getShopInformation(
       json{{"store_id", orderDetailItem_->store_id.value_or("")}},
       kit::guard(weakSelf<VZNewOrderResultVC>(),
-                 [this](const std::string&, const std::shared_ptr<VZShopProfileItem>& shop) { chatItem_ = shop; }),
+                 [this](const std::string&, const std::shared_ptr<VZShopProfileItem>& shop) {
+                   chatItem_ = shop;
+                   if (sectionHeaderView_) vzresult::offerChat(*sectionHeaderView_, chatItem_);
+                 }),
       [](const std::optional<kit::Error>&, const json&) {});
 }
 
@@ -180,6 +183,7 @@ std::shared_ptr<kit::View> VZNewOrderResultVC::viewForHeaderInSection(kit::Table
     sectionHeaderView_->initWithFrame({0, 0, vzscreen::width(), 138}, orderDetailItem_);
     sectionHeaderView_->setBackgroundColor(kit::Color::whiteColor());
     sectionHeaderView_->setDelegate(weakSelf<VZNewOrderResultVC>());
+    vzresult::offerChat(*sectionHeaderView_, chatItem_);
   }
   return sectionHeaderView_;
 }

@@ -8,6 +8,7 @@
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZPlainView.h"
 #include "foundation/views/VZScreen.h"
+#include "kit/controls/Button.h"
 #include "kit/controls/Control.h"
 #include "kit/controls/Label.h"
 #include "kit/lists/TableView.h"
@@ -17,6 +18,7 @@
 #include "kit/system/Device.h"
 #include "kit/views/GestureRecognizer.h"
 #include "order/results/VZOrderResultCell.h"
+#include "order/results/VZOrderResultSectionHeaderView.h"
 #include "service/orders/VZSubscribeDetailItem.h"
 #include "service/records/VZShopProfileItem.h"
 #include "service/records/VZUserInfoItem.h"
@@ -116,6 +118,16 @@ void openShop(VZBaseVC& page, const std::shared_ptr<VZSubscribeDetailItem>& orde
   page.pushVC(VZRoutes::store(order->store_id.value_or("(null)")));
 }
 
+bool isOwnShop(const std::shared_ptr<VZShopProfileItem>& shop) {
+  const auto owner = shop ? shop->ownerItem : nullptr;
+  const auto& gdm = *GlobalDataModel::sharedInstance();
+  return owner && owner->user_id && gdm.isLogin() && gdm.userId() == std::to_string(*owner->user_id);
+}
+
+void offerChat(VZOrderResultSectionHeaderView& header, const std::shared_ptr<VZShopProfileItem>& shop) {
+  if (const auto& button = header.contactButton()) button->setHidden(isOwnShop(shop));
+}
+
 void chatWithOwner(VZBaseVC& page, const std::shared_ptr<VZShopProfileItem>& shop) {
   const auto owner = shop ? shop->ownerItem : nullptr;
   if (!owner || !owner->user_id) return;
@@ -123,9 +135,12 @@ void chatWithOwner(VZBaseVC& page, const std::shared_ptr<VZShopProfileItem>& sho
     page.showLoginVC(false);
     return;
   }
+  // The owner of the shop has nobody to ask there.
+  if (isOwnShop(shop)) return;
+  // The conversation is with the shop: its name, not its owner's own nickname, heads it.
   const auto& util = *VZStringUtil::shareInstance();
-  page.pushVC(VZRoutes::chat(1, "b" + std::to_string(*owner->user_id),
-                             util.isNONil(owner->user_nick()) ? *owner->user_nick() : std::string()));
+  const auto& title = util.isNONil(shop->store_name) ? shop->store_name : owner->user_nick();
+  page.pushVC(VZRoutes::chat(1, "b" + std::to_string(*owner->user_id), util.isNONil(title) ? *title : std::string()));
 }
 
 }  // namespace vzresult

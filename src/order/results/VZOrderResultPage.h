@@ -13,6 +13,7 @@
 
 class VZBaseVC;
 class VZOrderResultCell;
+class VZOrderResultSectionHeaderView;
 class VZShopProfileItem;
 class VZSubscribeDetailItem;
 
@@ -46,7 +47,12 @@ std::shared_ptr<kit::View> orderFooter(const std::shared_ptr<VZSubscribeDetailIt
 
 // The shop of the order.
 void openShop(VZBaseVC& page, const std::shared_ptr<VZSubscribeDetailItem>& order);
-// A chat with the shop's owner, once the shop has arrived; the login page when logged out.
+// True when the signed-in user owns the shop.
+bool isOwnShop(const std::shared_ptr<VZShopProfileItem>& shop);
+// The section header offers "联系客服" unless the shop is the user's own.
+void offerChat(VZOrderResultSectionHeaderView& header, const std::shared_ptr<VZShopProfileItem>& shop);
+// A chat with the shop's owner under the shop's name, once the shop has arrived; the login page
+// when logged out; nothing on the user's own shop.
 void chatWithOwner(VZBaseVC& page, const std::shared_ptr<VZShopProfileItem>& shop);
 
 }  // namespace vzresult

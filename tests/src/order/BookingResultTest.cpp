@@ -428,7 +428,7 @@ TEST_F(BookingResultPage, TheQRCardOfTheCodeFadesInAndOutAndSaves) {
   EXPECT_EQ(library.assetPaths().size(), before + 1);
 }
 
-TEST_F(BookingResultPage, ChatNeedsTheShopOwnerAndASignedInUser) {
+TEST_F(BookingResultPage, ChatIsWithTheShopUnderItsNameNeedsItsOwnerAndASignedInUser) {
   auto gdm = GlobalDataModel::sharedInstance();
   gdm->setUserId(std::string("501"));
   gdm->setUserSession(std::string("s"));
@@ -439,14 +439,20 @@ TEST_F(BookingResultPage, ChatNeedsTheShopOwnerAndASignedInUser) {
   EXPECT_EQ(nav->topViewController(), page) << "no owner known: nothing";
   window->setHidden(true);
 
-  service.onJson("mapi/get_one_store",
-                 answer({{"store_id", 12}, {"store_owner_info", {{"user_id", 77}, {"user_nick", "店主小美"}}}}));
+  const json shop = {{"store_id", 12},
+                     {"store_name", "指尖艺术美甲店"},
+                     {"store_owner_info", {{"user_id", 77}, {"user_nick", "店主小美"}}}};
+  service.onJson("mapi/get_one_store", answer(shop));
   open();
   ASSERT_TRUE(lqtest::runUntil([&] { return page->chatItem() != nullptr; }));
+  auto header = std::dynamic_pointer_cast<VZOrderResultSectionHeaderView>(
+      page->viewForHeaderInSection(*page->resultTableView(), 1));
+  ASSERT_TRUE(header);
+  EXPECT_FALSE(header->contactButton()->isHidden());
   page->clickContactService();
   settle();
   ASSERT_TRUE(VZRoutes::isChat(*nav->topViewController()));
-  EXPECT_EQ(nav->topViewController()->title(), "店主小美");
+  EXPECT_EQ(nav->topViewController()->title(), "指尖艺术美甲店") << "the shop's name, not its owner's nickname";
   nav->popViewControllerAnimated(false);
   settle();
 
@@ -454,6 +460,21 @@ TEST_F(BookingResultPage, ChatNeedsTheShopOwnerAndASignedInUser) {
   page->clickContactService();
   settle();
   EXPECT_EQ(nav->topViewController(), page) << "signed out: no chat";
+  window->setHidden(true);
+
+  // The shop's own owner is offered no chat with herself: no button once the shop is known, and
+  // nothing opens.
+  gdm->setUserId(std::string("77"));
+  gdm->setUserSession(std::string("s"));
+  open();
+  ASSERT_TRUE(lqtest::runUntil([&] { return page->chatItem() != nullptr; }));
+  header = std::dynamic_pointer_cast<VZOrderResultSectionHeaderView>(
+      page->viewForHeaderInSection(*page->resultTableView(), 1));
+  ASSERT_TRUE(header);
+  EXPECT_TRUE(header->contactButton()->isHidden());
+  page->clickContactService();
+  settle();
+  EXPECT_EQ(nav->topViewController(), page) << "her own shop: no chat";
 }
 
 TEST_F(BookingResultPage, BannersOnlyWithANetworkAndTapsWithinTheList) {
