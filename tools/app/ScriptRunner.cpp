@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
+#include <utility>
 
 #include "app/HostActions.h"
 #include "app/ViewFinder.h"
 #include "kit/capture/CaptureSession.h"
 #include "kit/core/Changes.h"
 #include "kit/core/Clock.h"
+#include "kit/core/Locale.h"
 #include "kit/core/RunLoop.h"
 #include "kit/media/ImagePickerController.h"
 #include "kit/media/PhotoLibrary.h"
@@ -52,6 +54,16 @@ std::optional<long> readTag(const std::string& text) {
   std::smatch m;
   if (!std::regex_match(text, m, tag)) return std::nullopt;
   return std::strtol(m[1].str().c_str(), nullptr, 10);
+}
+
+// A time of day "HH:MM" (0:00 to 23:59) as its hour and minute.
+std::optional<std::pair<int, int>> timeOfDay(const std::string& text) {
+  static const std::regex hhmm(R"(^(\d{1,2}):(\d{2})$)");
+  std::smatch m;
+  if (!std::regex_match(text, m, hhmm)) return std::nullopt;
+  const int hour = std::stoi(m[1].str()), minute = std::stoi(m[2].str());
+  if (hour > 23 || minute > 59) return std::nullopt;
+  return std::pair{hour, minute};
 }
 
 bool validName(const std::string& name) {
@@ -123,6 +135,8 @@ std::optional<std::vector<ScriptStep>> parseScript(const std::string& text, std:
       char* e = nullptr;
       const long n = std::strtol(a.c_str(), &e, 10);
       if (a.empty() || !e || *e != '\0' || n < 1 || n > 1000) return fail(line, "frames takes a count from 1 to 1000");
+    } else if (v == "clock") {
+      if (!a.empty() && !timeOfDay(a)) return fail(line, "clock takes a time of day HH:MM, or nothing");
     } else if (v == "screenshot") {
       if (!validName(a)) return fail(line, "screenshot takes a name of letters, digits, '-', '_' and '.'");
     } else {
@@ -231,6 +245,24 @@ bool ScriptRunner::step(const ScriptStep& s, std::string& why) {
   }
   if (s.verb == "wait") {
     clock_.advance(std::strtod(a.c_str(), nullptr));
+    return true;
+  }
+  if (s.verb == "clock") {
+    // Only the wall clock moves: timers, animations and waits run on as before.
+    const double date = clock_.date();
+    if (const auto at = timeOfDay(a)) {
+      std::tm local = kit::TimeZone::localTime(date);
+      local.tm_hour = at->first;
+      local.tm_min = at->second;
+      local.tm_sec = 0;
+      local.tm_isdst = -1;
+      const double moved = kit::TimeZone::dateFromLocal(local);
+      clock_.setDate(moved);
+      dateShift_ += moved - date;
+    } else {
+      clock_.setDate(date - dateShift_);
+      dateShift_ = 0;
+    }
     return true;
   }
   if (s.verb == "frames") {

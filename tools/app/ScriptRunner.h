@@ -22,7 +22,10 @@ struct ScriptStep {
 //   type TEXT | return | back
 //   swipe up|down|left|right [X,Y]    a quick drag from the point (default: the screen's centre)
 //   wait N                            N seconds on the clock
-//   expect TEXT                       a visible view shows TEXT
+//   clock HH:MM | clock               the phone's wall clock set to that time of its day, or put
+//                                     back to the script's own (moved on by the waits); timers
+//                                     and waits run on unchanged
+//   expect TEXT                       a visible view shows TEXT (a picker: a wheel's chosen row)
 //   pick NAME                         the picture picker in front picks the picture of the
 //                                     resources named NAME ("hand-002.jpg"), as a person would
 //   screenshot NAME                   NAME.png in the output folder
@@ -58,6 +61,8 @@ class ScriptRunner {
   std::string failure_;
   std::vector<std::string> written_;
   double settleBound_ = 10;
+  // How far `clock` steps have set the wall clock from the script's own.
+  double dateShift_ = 0;
 };
 
 }  // namespace apphost

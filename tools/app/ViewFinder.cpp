@@ -6,6 +6,7 @@
 #include "app/HostActions.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
+#include "kit/controls/PickerView.h"
 #include "kit/controls/SegmentedControl.h"
 #include "kit/controls/TextField.h"
 #include "kit/controls/TextView.h"
@@ -38,6 +39,17 @@ std::optional<kit::Rect> showsWhere(const kit::View& v, const std::string& text)
   if (auto* s = dynamic_cast<const kit::SegmentedControl*>(&v)) {
     for (size_t i = 0; i < s->numberOfSegments(); ++i)
       if (s->titleForSegmentAtIndex(i) == text) return s->rectForSegmentAtIndex(i);
+  }
+  // A picker draws its wheels: the wheel whose chosen row, on the middle line, shows the text.
+  if (auto* p = dynamic_cast<const kit::PickerView*>(&v)) {
+    auto& picker = const_cast<kit::PickerView&>(*p);
+    for (long c = 0; c < picker.numberOfComponents(); ++c) {
+      const long row = picker.selectedRowInComponent(c);
+      if (row < 0 || picker.titleForRow(row, c) != text) continue;
+      const kit::Rect wheel = picker.rectForComponent(c);
+      const double h = picker.rowHeightForComponent(c);
+      return kit::Rect{wheel.x(), wheel.midY() - h / 2, wheel.width(), h};
+    }
   }
   return std::nullopt;
 }

@@ -9,6 +9,7 @@
 #include "kit/controls/Button.h"
 #include "kit/controls/Keyboard.h"
 #include "kit/controls/Label.h"
+#include "kit/controls/PickerView.h"
 #include "kit/controls/TextField.h"
 #include "kit/core/Make.h"
 #include "kit/graphics/Image.h"
@@ -21,6 +22,7 @@
 #include "kit/views/Window.h"
 #include "lq/HTTPClient.h"
 #include "lq/Requests.h"
+#include "support/LocalDate.h"
 #include "support/LoopbackService.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
@@ -71,6 +73,8 @@ TEST(ScriptParseTest, MalformedStepsNameTheirLine) {
       {"screenshot a/b", "line 1: screenshot takes a name"},
       {"expect", "line 1: expect needs a text"},
       {"back now", "line 1: back takes nothing"},
+      {"clock 24:00", "line 1: clock takes a time of day HH:MM, or nothing"},
+      {"clock 10pm", "line 1: clock takes a time of day HH:MM, or nothing"},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -166,6 +170,40 @@ TEST_F(ScriptRunTest, StepsActOnWhatIsOnScreen) {
   EXPECT_TRUE(near(grey, {219, 214, 209, 255})) << grey;
   auto above = px.at<cv::Vec4b>(static_cast<int>((keyboard.y() - 3) * 2), 4);
   EXPECT_TRUE(near(above, {255, 255, 255, 255})) << "the screen's white above it: " << above;
+}
+
+// "clock" sets the phone's wall clock to a time of its day and back, leaving the timers' clock and
+// the waits as they run.
+TEST_F(ScriptRunTest, ClockSetsTheWallClocksTimeOfDayAndPutsItBack) {
+  const double start = lqtest::localDate(2016, 3, 1, 9, 30);
+  lqtest::clock().setDate(start);
+  const double ticks = lqtest::clock().now();
+  ASSERT_TRUE(run("clock 22:07\n")) << runner->failure();
+  EXPECT_EQ(lqtest::clock().date(), lqtest::localDate(2016, 3, 1, 22, 7));
+  EXPECT_EQ(lqtest::clock().now(), ticks);
+  lqtest::clock().setDate(start);
+  ASSERT_TRUE(run("clock 22:07\nwait 60\nclock 0:05\nwait 30\nclock\n")) << runner->failure();
+  EXPECT_EQ(lqtest::clock().date(), start + 90) << "the script's own clock, moved on by its waits";
+}
+
+// A picker draws its wheels' rows itself: "expect" finds the row a wheel rests on, not the others.
+TEST_F(ScriptRunTest, ExpectFindsTheRowAPickersWheelRestsOn) {
+  struct Hours : kit::PickerViewDataSource, kit::PickerViewDelegate {
+    long numberOfComponentsInPickerView(kit::PickerView&) override { return 1; }
+    long numberOfRowsInComponent(kit::PickerView&, long) override { return 3; }
+    std::optional<std::string> titleForRow(kit::PickerView&, long row, long) override {
+      return std::to_string(8 + row) + ":00";
+    }
+  };
+  auto hours = std::make_shared<Hours>();
+  auto picker = kit::make<kit::PickerView>();
+  picker->initWithFrame({0, 400, 375, 162});
+  picker->setDataSource(hours);
+  picker->setDelegate(hours);
+  picker->selectRow(1, 0, false);
+  nav->topViewController()->view()->addSubview(picker);
+  EXPECT_TRUE(run("expect 9:00\n")) << runner->failure();
+  EXPECT_FALSE(run("expect 8:00\n")) << "a row above the middle line is not the choice";
 }
 
 TEST_F(ScriptRunTest, BackPopsThePushedScreen) {
