@@ -172,6 +172,7 @@ TEST_F(ShopsAtHome, BothListsFollowTheServiceAddressAndShowARefusalInPlaceOfTheL
   lqtest::clock().advance(3);
   lqtest::runUntil([] { return false; }, 0.2);
   window->layoutIfNeeded();
+  kit::Renderer::writePNG(*window, 2, "/tmp/lacquer-booking-at-home-refused.png");
   EXPECT_TRUE(lqtest::showsReadably(*window, {refusal}));
 }
 
