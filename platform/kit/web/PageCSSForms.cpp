@@ -1,12 +1,15 @@
 // Style text in the forms the engine reads: colours with alpha, overflow one way, lengths in ex.
 #include "kit/web/PageCSS.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "kit/web/PageGradients.h"
 #include "kit/web/PageStyles.h"
 
 namespace kit {
@@ -59,7 +62,8 @@ std::string_view engineProperty(std::string_view property, std::string_view valu
 
 // Writes the style text as the engine reads it (see cssForEngine): `declarations` when its top
 // level holds declarations, `inValue` when it starts inside a declaration's value.
-void writeForEngine(std::string_view css, bool declarations, bool inValue, std::string& out) {
+void writeForEngine(std::string_view css, bool declarations, bool inValue, std::string& out,
+                    bool backgroundValue = false) {
   std::vector<bool> blocks{declarations};
   size_t statement = 0;  // where the statement under way (a prelude, or a declaration) starts
   size_t i = 0;
@@ -79,6 +83,18 @@ void writeForEngine(std::string_view css, bool declarations, bool inValue, std::
         // Colours inside functions (gradients) are read as well.
         const char close = c == '(' ? ')' : ']';
         const bool closed = css[end - 1] == close && end - 1 > i;
+        // A background's linear gradient is given as the address of a picture the page paints.
+        size_t name = i;
+        while (name > 0 && nameChar(css[name - 1])) --name;
+        if (backgroundValue && c == '(' && i - name == 15 &&
+            strncasecmp(css.data() + name, "linear-gradient", 15) == 0) {
+          std::string arguments;
+          writeForEngine(css.substr(i + 1, end - i - 1 - (closed ? 1 : 0)), true, true, arguments);
+          out.resize(out.size() - 15);
+          out += "url(" + gradientAddress(arguments) + ")";
+          i = end;
+          continue;
+        }
         out += c;
         writeForEngine(css.substr(i + 1, end - i - 1 - (closed ? 1 : 0)), true, true, out);
         if (closed) out += close;
@@ -88,14 +104,14 @@ void writeForEngine(std::string_view css, bool declarations, bool inValue, std::
     } else if (c == '{') {
       blocks.push_back(holdsDeclarations(css.substr(statement, i - statement)));
       statement = i + 1;
-      inValue = false;
+      inValue = backgroundValue = false;
     } else if (c == '}') {
       if (blocks.size() > 1) blocks.pop_back();
       statement = i + 1;
-      inValue = false;
+      inValue = backgroundValue = false;
     } else if (c == ';') {
       statement = i + 1;
-      inValue = false;
+      inValue = backgroundValue = false;
     } else if (c == ':' && blocks.back() && !inValue) {
       const size_t valueEnd = std::min(findOutside(css, i + 1, ";}"), css.size());
       size_t from = statement, to = i;
@@ -106,6 +122,8 @@ void writeForEngine(std::string_view css, bool declarations, bool inValue, std::
       const std::string_view taken = engineProperty(property, css.substr(i + 1, valueEnd - i - 1));
       if (taken.data() != property.data()) out.replace(out.size() - (i - from), property.size(), taken);
       inValue = true;
+      backgroundValue = (property.size() == 10 && strncasecmp(property.data(), "background", 10) == 0) ||
+                        (property.size() == 16 && strncasecmp(property.data(), "background-image", 16) == 0);
     } else if (c == '#' && inValue) {
       while (end < css.size() && hexDigit(css[end])) ++end;
       const size_t digits = end - i - 1;
@@ -127,7 +145,10 @@ bool needsEngineForms(std::string_view css) {
     while (end < css.size() && hexDigit(css[end])) ++end;
     if ((end - at - 1 == 4 || end - at - 1 == 8) && (end == css.size() || !nameChar(css[end]))) return true;
   }
-  return css.find("overflow-") != std::string_view::npos || css.find("OVERFLOW-") != std::string_view::npos;
+  if (css.find("overflow-") != std::string_view::npos || css.find("OVERFLOW-") != std::string_view::npos) return true;
+  for (size_t at = css.find("radient("); at != std::string_view::npos; at = css.find("radient(", at + 1))
+    if (at >= 1 && (css[at - 1] == 'g' || css[at - 1] == 'G')) return true;
+  return false;
 }
 
 std::string exAsEm(std::string_view css, double xHeightPerEm);

@@ -44,7 +44,7 @@ pre, listing, xmp, code, kbd, samp, tt { font-family: monospace }
 pre, listing, xmp { white-space: pre; margin: 1em 0 }
 center { text-align: center }
 br { display: block }
-hr { border: 1px inset #c0c0c0; margin: .5em 0 }
+hr { border: 1px inset #c0c0c0; margin: .5em auto }
 ul, ol, menu, dir { padding-left: 40px; margin: 1em 0 }
 ul ul, ul ol, ol ul, ol ol, ul dl, ol dl, dl ul, dl ol, dl dl { margin-top: 0; margin-bottom: 0 }
 ul, menu, dir { list-style-type: disc }

@@ -34,6 +34,7 @@
 #include <cstring>
 #include <forward_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -255,6 +256,8 @@ struct StyleSource {
   // Measures where the element's drawing and its descendants' reach, top and bottom, in its
   // parent's coordinates, keeping its children's (see measureDrawnExtents).
   virtual std::pair<int, int> measureExtents(int depth) = 0;
+  // The value the element's declarations give the property (see declaredProperty).
+  virtual const char* declared(const char* property) const = 0;
 };
 
 // Where the drawing of an element's visible children reaches, in its coordinates, in the
@@ -380,6 +383,38 @@ std::string legacyColor(std::string_view value) {
 
 // A <font size> as a browser reads it: 1 to 7, or relative to 3 with a sign, as the size keywords
 // from x-small to xxx-large ("" for a size that does not read).
+// A non-negative integer of an old attribute (a rule's size, a picture's border): after blanks, an
+// optional "+" and digits (what follows them is left); none without digits.
+std::optional<int> legacyInteger(std::string_view value) {
+  size_t i = 0;
+  while (i < value.size() &&
+         (value[i] == ' ' || value[i] == '\t' || value[i] == '\n' || value[i] == '\r' || value[i] == '\f'))
+    ++i;
+  if (i < value.size() && value[i] == '+') ++i;
+  if (i >= value.size() || !std::isdigit(static_cast<unsigned char>(value[i]))) return std::nullopt;
+  int n = 0;
+  for (; i < value.size() && std::isdigit(static_cast<unsigned char>(value[i])); ++i)
+    n = std::min(n * 10 + (value[i] - '0'), 100000);
+  return n;
+}
+
+// A length of an old attribute (a rule's width) as CSS: digits, with a fraction, then "%" for a
+// percentage, else pixels ("" for none).
+std::string legacyLength(std::string_view value) {
+  size_t i = 0;
+  while (i < value.size() &&
+         (value[i] == ' ' || value[i] == '\t' || value[i] == '\n' || value[i] == '\r' || value[i] == '\f'))
+    ++i;
+  const size_t start = i;
+  while (i < value.size() && std::isdigit(static_cast<unsigned char>(value[i]))) ++i;
+  if (i == start) return {};
+  if (i + 1 < value.size() && value[i] == '.' && std::isdigit(static_cast<unsigned char>(value[i + 1]))) {
+    ++i;
+    while (i < value.size() && std::isdigit(static_cast<unsigned char>(value[i]))) ++i;
+  }
+  return std::string(value.substr(start, i - start)) + (i < value.size() && value[i] == '%' ? "%" : "px");
+}
+
 std::string legacyFontSize(std::string_view value) {
   size_t i = 0;
   while (i < value.size() &&
@@ -396,11 +431,39 @@ std::string legacyFontSize(std::string_view value) {
   return kSizes[size - 1];
 }
 
+// What a line of kept blanks asks of its words for its tab stops.
+class LineWord {
+ public:
+  virtual ~LineWord() = default;
+  // The width the word takes on its line.
+  virtual int advance() const = 0;
+  // A tab whose blanks are kept (white-space pre, pre-wrap): sets its width to reach the next tab
+  // stop from `x`, its place on its line, and returns true.
+  virtual bool stopTab(int x) = 0;
+};
+
 template <class Base>
-class Word final : public Base {
+class Word final : public Base, public LineWord {
  public:
   Word(const char* text, const std::shared_ptr<litehtml::document>& doc, BlankRun run = BlankRun::kNone)
       : Base(text, doc), run_(run) {}
+
+  int advance() const override { return this->m_size.width; }
+  // As a browser sets a tab: the stops stand every 8 spaces of its font from the line's start, and
+  // a tab that would end less than half a space on reaches the stop after (the engine made every
+  // tab four spaces, wherever it stood).
+  bool stopTab(int x) override {
+    if (this->m_text.size() != 1 || this->m_text[0] != '\t' || this->is_white_space()) return false;
+    auto* p = parentKept();
+    const auto font = p ? p->get_font(nullptr) : 0;
+    auto* container = this->get_document()->container();
+    const int stops = container->text_width("        ", font), space = container->text_width(" ", font);
+    if (stops <= 0) return false;
+    int width = stops - ((x % stops) + stops) % stops;
+    if (width * 2 < space) width += stops;
+    this->m_size.width = width;
+    return true;
+  }
 
   BlankRun run() const { return run_; }
   // The blanks the engine would make of the run.
@@ -430,6 +493,14 @@ class Word final : public Base {
     litehtml::font_metrics fm;
     litehtml::uint_ptr font = 0;
     if (const auto parent = this->parent()) font = parent->get_font(&fm);
+    // A run of kept blanks is parted into its blanks as its parent is styled: it is not measured
+    // whole (pango lays a run of thousands of tabs out in seconds).
+    const auto kept = run_ != BlankRun::kNone ? this->get_white_space() : litehtml::white_space_normal;
+    if (kept == litehtml::white_space_pre || kept == litehtml::white_space_pre_wrap) {
+      this->m_size = {};
+      this->m_draw_spaces = fm.draw_spaces;
+      return;
+    }
     if (this->is_break()) {
       this->m_size.height = 0;
       this->m_size.width = 0;
@@ -845,6 +916,11 @@ class Styled final : public Base, public StyleSource {
 
   bool holdsFloats() const override { return !this->m_floats_left.empty() || !this->m_floats_right.empty(); }
 
+  // An element styled as the first of its class has that element's declarations.
+  const char* declared(const char* property) const override {
+    return (first_ ? first_->m_style : this->m_style).get_property(property);
+  }
+
   // A table measures each of its cells at the narrowest it may be and at the widest, then lays it
   // out at its width, each time the table is laid out: a table in a cell was laid out three times
   // for each time the table round it was, and so on down. Within a layout a cell's width at a
@@ -853,7 +929,15 @@ class Styled final : public Base, public StyleSource {
   // gives it.
   // A table whose columns have widths of their own measures their cells once, at those widths, and
   // lays them out so: its cells keep nothing.
+  // A block whose blanks are kept sets its tabs at their stops once a layout, from the widths of
+  // what stands before each on its line.
   int render(int x, int y, int max_width, bool second_pass) override {
+    if (tLayout != 0 && tabsLayout_ != tLayout && this->m_display != litehtml::display_inline &&
+        (this->m_white_space == litehtml::white_space_pre || this->m_white_space == litehtml::white_space_pre_wrap)) {
+      tabsLayout_ = tLayout;
+      int at = 0;
+      stopTabs(*this, at, 0);
+    }
     if constexpr (std::is_same_v<Base, PageCell>) {
       if (tLayout != 0 && gKeptMeasures && tMeasuresCells && !second_pass && x == 0 && y == 0 &&
           this->m_css_width.is_predefined())
@@ -979,6 +1063,17 @@ class Styled final : public Base, public StyleSource {
   void parse_styles(bool reparse) override {
     styleOwn(reparse);
     if (runs_) splitKeptRuns();
+    // A border a picture's attribute sets takes the colour of its text unless its style says
+    // another (the engine draws a border of no colour black).
+    if (bordered_) {
+      const auto color = this->get_color("color", true, litehtml::web_color(0, 0, 0));
+      auto& borders = this->m_css_borders;
+      for (auto [side, property] : {std::pair{&borders.left, "border-left-color"},
+                                    {&borders.right, "border-right-color"},
+                                    {&borders.top, "border-top-color"},
+                                    {&borders.bottom, "border-bottom-color"}})
+        if (!this->m_style.get_property(property)) side->color = color;
+    }
   }
 
   // The old attributes that colour a page's body, links and tables and set its fonts, which the
@@ -991,7 +1086,8 @@ class Styled final : public Base, public StyleSource {
     // Only these kinds have them (the tags they are made for, below).
     if constexpr (!std::is_same_v<Base, litehtml::el_body> && !std::is_same_v<Base, litehtml::el_table> &&
                   !std::is_same_v<Base, litehtml::el_tr> && !std::is_same_v<Base, PageCell> &&
-                  !std::is_same_v<Base, litehtml::el_font> && !std::is_same_v<Base, litehtml::el_anchor>)
+                  !std::is_same_v<Base, litehtml::el_font> && !std::is_same_v<Base, litehtml::el_anchor> &&
+                  !std::is_same_v<Base, litehtml::html_tag> && !std::is_same_v<Base, PageImage>)
       return;
     const std::string& tag = this->m_tag;
     auto hint = [this](const char* property, const std::string& value) {
@@ -1009,6 +1105,30 @@ class Styled final : public Base, public StyleSource {
     } else if (tag == "font") {
       hint("color", color("color"));
       if (const char* size = this->get_attr("size")) hint("font-size", legacyFontSize(size));
+    } else if (tag == "hr") {
+      // As a browser draws a rule: noshade fills it grey, a size sets its height with its
+      // borders (or, 1 or less, leaves its lower border out), a width is its width.
+      if (this->get_attr("noshade")) {
+        hint("border-style", "solid");
+        hint("border-color", "#808080");
+        hint("background-color", "#808080");
+      }
+      if (const char* size = this->get_attr("size"))
+        if (const auto n = legacyInteger(size)) {
+          if (*n <= 1)
+            hint("border-bottom-width", "0");
+          else
+            hint("height", std::to_string(*n - 2) + "px");
+        }
+      if (const char* width = this->get_attr("width")) hint("width", legacyLength(width));
+    } else if (tag == "img") {
+      // A picture's border of the width it says, solid, in the colour of its text.
+      if (const char* border = this->get_attr("border"))
+        if (const auto n = legacyInteger(border); n && *n > 0) {
+          hint("border-width", std::to_string(*n) + "px");
+          hint("border-style", "solid");
+          bordered_ = true;
+        }
     } else if (tag == "a" && this->get_attr("href")) {
       for (auto el = this->parent(); el; el = el->parent())
         if (const char* name = el->get_tagName(); name && std::strcmp(name, "body") == 0) {
@@ -1228,8 +1348,9 @@ class Styled final : public Base, public StyleSource {
   }
 
   static inline const char kKind = 0;
-  bool runs_ = false;    // a child is a run of blanks made one (`pageBlanks`)
-  std::string sources_;  // the sheets applied and the selectors of each whose declarations make the style
+  bool bordered_ = false;  // a picture with a border attribute
+  bool runs_ = false;      // a child is a run of blanks made one (`pageBlanks`)
+  std::string sources_;    // the sheets applied and the selectors of each whose declarations make the style
   bool sourcesKnown_ = true;
   const Styled* first_ = nullptr;  // the first element of the class, during the pass
   // As the engine finds it: the element's own value unless it says "inherit", else the parent's.
@@ -1250,6 +1371,30 @@ class Styled final : public Base, public StyleSource {
     }
     return litehtml::element_position_static;
   }
+
+  // Walks the words of the lines of `el` in their order, from the line's start `at`: a line end or
+  // a break starts a line, an inline element's margins, borders and paddings stand on it, a block
+  // inside starts lines of its own.
+  static void stopTabs(litehtml::element& el, int& at, int depth) {
+    if (depth > limits::kPageDepth + 8) return;
+    for (size_t i = 0, n = el.get_children_count(); i < n; ++i) {
+      const auto child = el.get_child(int(i));
+      if (!child || child->get_display() == litehtml::display_none) continue;
+      if (child->is_break()) {
+        at = 0;
+      } else if (auto* word = dynamic_cast<LineWord*>(child.get())) {
+        word->stopTab(at);
+        at += word->advance();
+      } else if (child->get_display() == litehtml::display_inline) {
+        at += child->margin_left() + child->border_left() + child->padding_left();
+        stopTabs(*child, at, depth + 1);
+        at += child->margin_right() + child->border_right() + child->padding_right();
+      } else if (!child->is_inline_box()) {
+        at = 0;
+      }
+    }
+  }
+  uint64_t tabsLayout_ = 0;
 
   // A cell laid out at the origin: at the width 1 as the table measures it at its narrowest, right
   // after that at its widest (a width the table gives it afterwards is laid out at a place of its
@@ -1400,6 +1545,11 @@ RestylePass::~RestylePass() {
   if (!own_) return;
   tPass = 0;
   tClasses.clear();  // the classes' styles hold for this pass alone
+}
+
+const char* declaredProperty(const litehtml::element& el, const char* property) {
+  if (const auto* ours = dynamic_cast<const StyleSource*>(&el)) return ours->declared(property);
+  return el.get_style_property(property, false, nullptr);
 }
 
 bool isPageElement(const litehtml::element& el) {

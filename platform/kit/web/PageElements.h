@@ -31,6 +31,11 @@ std::shared_ptr<litehtml::element> pageElement(const char* tag, const std::share
 // children; else `clip` as it is.
 litehtml::position overflowClip(const litehtml::position& clip);
 
+// The value the element's own declarations (its style sheets' and its style attribute's) give a
+// property that is not inherited, or nullptr: an element styled as the first of its class answers
+// with that element's, which it takes its styles from.
+const char* declaredProperty(const litehtml::element& el, const char* property);
+
 // Whether the element is one of those `pageElement` makes.
 bool isPageElement(const litehtml::element& el);
 

@@ -1,5 +1,6 @@
 // Boxes drawn: backgrounds, borders, shadows, list markers and the broken-picture sign.
 #include "kit/web/PageContainer.h"
+#include "kit/web/PageGradients.h"
 
 #include <strings.h>
 #include <algorithm>
@@ -253,7 +254,9 @@ void PageContainer::draw_background(litehtml::uint_ptr hdc, const litehtml::back
     setColor(c, bg.color);
     cairo_paint(c);
   }
-  if (!bg.image.empty()) {
+  if (!bg.image.empty() && isGradientAddress(bg.image)) {
+    paintGradient(c, bg.image, bg.origin_box, this);
+  } else if (!bg.image.empty()) {
     const std::string url = resolve(bg.image.c_str(), bg.baseurl.c_str());
     const auto [svg, image] = pictureAt(url);
     const bool given = svg || image;

@@ -1,5 +1,6 @@
 // The page's pictures: their sizes, and their rasters at the sizes the page draws them.
 #include "kit/web/PageContainer.h"
+#include "kit/web/PageGradients.h"
 
 #include <algorithm>
 #include <cctype>
@@ -72,6 +73,7 @@ bool PageContainer::pictureFailed(const char* src) const {
 }
 
 void PageContainer::load_image(const litehtml::tchar_t* src, const litehtml::tchar_t* base, bool) {
+  if (src && isGradientAddress(src)) return;  // painted, not fetched
   std::string url = resolve(src, base);
   if (url.empty() || images.count(url) || svgs.count(url)) return;
   images[url] = nullptr;

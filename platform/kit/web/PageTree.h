@@ -39,6 +39,13 @@ inline constexpr DefaultSize kRootSize{3, true};  // "medium", as the page's roo
 void sizeMonospaceText(const litehtml::element::ptr& el, DefaultSize parentSize, bool parentMonospace, bool restyle,
                        int depth);
 
+// CSS counters, as a browser counts them: each element's counter-reset and counter-increment in
+// the page's order (a reset's counter seen by the element, what it holds and its later siblings;
+// an increment of a counter not made yet makes one), and the text of each ::before and ::after
+// box whose content names counter() or counters() written with their values (the engine leaves
+// those out). Elements not displayed count nothing.
+void applyCounters(const litehtml::element::ptr& root);
+
 // The element's children as a vector of its own, to put others in their place at once (taking
 // them out one by one costs as many moves as the element has children, each time).
 struct ChildrenAccess : litehtml::html_tag {

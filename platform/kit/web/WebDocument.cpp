@@ -283,6 +283,7 @@ bool WebDocument::Impl::build(const StyleSheets* sheets, const std::atomic<bool>
       const RestylePass pass;
       sizeMonospaceText(document->root(), kRootSize, false, false, 0);
     }
+    applyCounters(document->root());
     layOutFlexBoxes(document->root(), 0, 0, d.centredRows);
     int glued = 20000;
     GluedBoxStyles gluedStyles;
@@ -378,7 +379,7 @@ double WebDocument::layout(double width) {
   {
     // Media lists that change restyle the page.
     MatchingBudget matching(d.budget.matchingSteps);
-    d.document->media_changed();
+    if (d.document->media_changed() && d.document->root()) applyCounters(d.document->root());
   }
   PageLayout layout;
   // The styles stay as they are while the page is laid out: the inherited properties the engine

@@ -643,7 +643,8 @@ TEST(WebBoxes, ColoursOfFourAndEightHexDigitsAreDrawnWithTheirAlpha) {
       {"#face{background:#0000FF}", "", {255, 0, 0}},
       {"div{background-color: #00f8 !important}", "", {255, 119, 119}},
       {"@media screen{#face{background:#00ff00ff}}", "", {0, 255, 0}},
-      {"", "background:linear-gradient(#ff000080, #ff000080);background-color:#ff000080", {127, 127, 255}},
+      // The gradient's half red over the colour's, as a browser paints them.
+      {"", "background:linear-gradient(#ff000080, #ff000080);background-color:#ff000080", {63, 63, 255}},
   };
   for (const auto& c : cases) {
     auto doc = laidOut(std::string("<style>") + c.sheet + R"(</style><body style="margin:0"><div id="face" style=")" +

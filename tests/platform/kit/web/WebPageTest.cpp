@@ -393,6 +393,8 @@ TEST_F(ServedPage, HostilePagesFailClearlyOrDrawPartly) {
     return "<table><tr><td>" + tree(level + 1) + "<td>" + tree(level + 1) + "</table>";
   };
   serveSheetTree();
+  std::string stops;
+  for (int i = 0; i < 10000; ++i) stops += "red, ";
 
   struct Case {
     const char* name;
@@ -418,6 +420,14 @@ TEST_F(ServedPage, HostilePagesFailClearlyOrDrawPartly) {
       {"tables of 12 × 12 cells nested to the limit", grid(1) + "<p>后面</p>", "finish "},
       {"a tree of tables to the limit", tree(1), "finish "},
       {"a tree of 585 imported sheets", "<link rel='stylesheet' href='/t/0-0.css'><p>后面</p>", "finish "},
+      {"a gradient of 10,000 colours",
+       "<div style='height:20px;background:linear-gradient(" + stops + "blue)'></div>" + "<p>后面</p>", "finish "},
+      {"100,000 tabs", "<pre>" + repeated("\t", 100000), "finish "},
+      {"counters in boxes 300 deep",
+       "<style>div { counter-reset: c } div::before { content: counters(c, '.') }</style>" + repeated("<div>", 300),
+       "finish "},
+      {"a rule and a picture's border of huge sizes",
+       "<hr size='2000000000' width='2000000000' noshade><img src='/p.png' border='2000000000'><p>后面</p>", "finish "},
   };
   service.on("/p.png", {200, "not a picture", "image/png"});
   for (const auto& c : cases) {

@@ -221,7 +221,7 @@ TEST(WebText, BlanksCollapseInTextAndKeepTheirWidthInPreformattedText) {
   const double one = xOf("<pre>a b</pre>", "b") / 2;  // one character of the monospace face
   ASSERT_GT(one, 0);
   EXPECT_NEAR(xOf("<pre>a    b</pre>", "b"), 5 * one, 1) << "four kept spaces";
-  EXPECT_NEAR(xOf("<pre>a \t b</pre>", "b"), 7 * one, 1) << "a tab stays four spaces wide";
+  EXPECT_NEAR(xOf("<pre>a \t b</pre>", "b"), 9 * one, 1) << "a tab reaches the next of the stops every 8 columns";
   EXPECT_NEAR(xOf("<pre>a\n  b</pre>", "b"), 2 * one, 1) << "a kept line end starts a new line";
   EXPECT_DOUBLE_EQ(xOf("<p style=\"margin:0\">a  \n   b</p>", "b"), xOf("<p style=\"margin:0\">a b</p>", "b"))
       << "blanks in text are one space";

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <opencv2/core.hpp>
+#include <string>
+
+#include "kit/graphics/Color.h"
+#include "kit/graphics/GraphicsContext.h"
+#include "kit/graphics/Image.h"
+#include "kit/graphics/ImageCV.h"
+#include "kit/web/WebDocument.h"
+
+namespace {
+
+std::unique_ptr<kit::WebDocument> laidOut(const std::string& html) {
+  auto doc = kit::WebDocument::parse(html, "http://t.test/", nullptr);
+  if (doc) doc->layout(375);
+  return doc;
+}
+
+// The page drawn at one pixel a point on white.
+cv::Mat drawn(const kit::WebDocument& doc, double height) {
+  kit::GraphicsContext canvas({375, height}, true, 1);
+  canvas.setFillColor(kit::Color::whiteColor());
+  canvas.fillRect({0, 0, 375, height});
+  doc.draw(canvas, {0, 0, 375, height});
+  return kit::uprightBGRA(*canvas.makeImage());
+}
+
+// Whether the pixel is within a few levels of the colour (given as red, green, blue).
+bool near(const cv::Mat& m, int x, int y, int r, int g, int b, int tolerance = 12) {
+  const auto p = m.at<cv::Vec4b>(y, x);
+  return std::abs(p[2] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[0] - b) <= tolerance;
+}
+
+TEST(WebDrawing, ALinearGradientIsPaintedFromItsFirstColourToItsLast) {
+  struct Case {
+    const char* name;
+    const char* background;
+    // The colours at the box's left and right (in its middle row), and at its top and bottom (in
+    // its middle column).
+    int left[3], right[3], top[3], bottom[3];
+  };
+  const Case cases[] = {
+      {"to the right",
+       "background: linear-gradient(to right, #ff0000, #0000ff)",
+       {255, 0, 0},
+       {0, 0, 255},
+       {128, 0, 128},
+       {128, 0, 128}},
+      {"upwards, after a colour it stands for",
+       "background: #00ff00; background: linear-gradient(to top, red, blue)",
+       {128, 0, 128},
+       {128, 0, 128},
+       {0, 0, 255},
+       {255, 0, 0}},
+      {"at an angle, as the picture",
+       "background-image: linear-gradient(180deg, rgb(0, 0, 0), #ffffff 50%)",
+       {255, 255, 255},
+       {255, 255, 255},
+       {0, 0, 0},
+       {255, 255, 255}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto doc = laidOut(std::string("<body style=\"margin:0\"><div style=\"width:200px;height:100px;") + c.background +
+                       "\"></div></body>");
+    ASSERT_NE(doc, nullptr);
+    const cv::Mat m = drawn(*doc, 120);
+    EXPECT_TRUE(near(m, 1, 50, c.left[0], c.left[1], c.left[2], 16));
+    EXPECT_TRUE(near(m, 198, 50, c.right[0], c.right[1], c.right[2], 16));
+    EXPECT_TRUE(near(m, 100, 1, c.top[0], c.top[1], c.top[2], 16));
+    EXPECT_TRUE(near(m, 100, 98, c.bottom[0], c.bottom[1], c.bottom[2], 16));
+    EXPECT_TRUE(near(m, 100, 110, 255, 255, 255, 0)) << "nothing below the box";
+    EXPECT_TRUE(doc->imageURLs().empty()) << "a gradient is no picture to fetch";
+  }
+}
+
+TEST(WebDrawing, TabsOfPreformattedTextStopAtEveryEighthColumn) {
+  auto doc = laidOut(
+      "<body style=\"margin:0\"><pre style=\"margin:0\">ab\t甲\nabcdefgh\t乙\nabcdefghi\t丙\n\t丁 "
+      "<b>x</b>\t戊</pre></body>");
+  ASSERT_NE(doc, nullptr);
+  auto eight = doc->rectOfText("abcdefgh");
+  ASSERT_TRUE(eight);
+  const double column = eight->width() / 8;
+  for (const auto& [text, columns] : {std::pair{"甲", 8}, {"乙", 16}, {"丙", 16}, {"丁", 8}, {"戊", 16}}) {
+    auto r = doc->rectOfText(text);
+    ASSERT_TRUE(r) << text;
+    EXPECT_NEAR(r->x(), columns * column, 1.5) << text;
+  }
+}
+
+TEST(WebDrawing, CountersNumberTheBoxesBeforeAndAfterElementsInThePagesOrder) {
+  auto doc = laidOut(R"(<html><head><style>
+body { counter-reset: chapter; margin: 0 }
+h2 { counter-increment: chapter; counter-reset: section; margin: 0 }
+h2::before { content: "第" counter(chapter) "章" }
+h3 { counter-increment: section; margin: 0 }
+h3::before { content: counter(chapter) "." counter(section, upper-roman) }
+ol { counter-reset: item; list-style: none; margin: 0 }
+li { counter-increment: item }
+li::after { content: "[" counters(item, "-") "]" }
+.none { display: none }
+</style></head><body>
+<h2>甲</h2><h3>a</h3><h3 class="none">b</h3><h3>c</h3><h2>乙</h2><h3>d</h3>
+<ol><li>x<ol><li>y</li><li>z</li></ol></li><li>w</li></ol></body></html>)");
+  ASSERT_NE(doc, nullptr);
+  for (const char* text : {"第1章", "1.I", "1.II", "第2章", "2.I", "[1]", "[1-1]", "[1-2]", "[2]"})
+    EXPECT_TRUE(doc->rectOfText(text)) << text;
+  EXPECT_FALSE(doc->rectOfText("1.III")) << "an element not displayed counts nothing";
+  EXPECT_LT(doc->rectOfText("第1章")->y(), doc->rectOfText("1.I")->y());
+  EXPECT_LT(doc->rectOfText("[1-2]")->y(), doc->rectOfText("[2]")->y());
+}
+
+TEST(WebDrawing, OldAttributesOfRulesAndPicturesDrawThemAsABrowserDoes) {
+  auto doc = laidOut(R"(<body style="margin:0;font-size:10px;line-height:10px"><div style="height:10px">〇</div>
+<hr size="6" style="margin:0"><div style="height:10px">一</div>
+<hr size="1" style="margin:0"><div style="height:10px">二</div>
+<hr noshade size="10" width="50%" style="margin-top:0;margin-bottom:0"><div style="height:10px">三</div>
+<div style="color:#ff0000;height:30px"><img src="p.png" border="3" width="20" height="10"></div></body>)");
+  ASSERT_NE(doc, nullptr);
+  // A size is the rule's height with its borders; a size of 1 leaves its lower border out.
+  auto zero = doc->rectOfText("〇"), one = doc->rectOfText("一"), two = doc->rectOfText("二"),
+       three = doc->rectOfText("三");
+  ASSERT_TRUE(zero && one && two && three);
+  EXPECT_EQ(one->y(), zero->y() + 10 + 6);
+  EXPECT_EQ(two->y(), one->y() + 10 + 1);
+  EXPECT_EQ(three->y(), two->y() + 10 + 10);
+  // One without shade is a grey bar half the page wide, in its middle.
+  const cv::Mat m = drawn(*doc, 100);
+  const int bar = int(two->y() - zero->y()) + 10 + 5;
+  EXPECT_TRUE(near(m, 187, bar, 128, 128, 128, 20));
+  EXPECT_TRUE(near(m, 100, bar, 128, 128, 128, 20));
+  EXPECT_TRUE(near(m, 80, bar, 255, 255, 255, 0)) << "left of the middle half";
+  EXPECT_TRUE(near(m, 290, bar, 255, 255, 255, 0)) << "right of it";
+  // A picture's border of 3 points in its text's colour round its 20 × 10.
+  int red = 0;
+  for (int y = int(three->y() - zero->y()) + 10; y < 100; ++y)
+    for (int x = 0; x < 40; ++x) red += near(m, x, y, 255, 0, 0, 60);
+  EXPECT_GE(red, (26 * 16 - 20 * 10) * 8 / 10);
+}
+
+}  // namespace
