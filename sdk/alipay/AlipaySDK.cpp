@@ -91,10 +91,21 @@ void AlipaySDK::payAtDesk(const std::shared_ptr<devchannel::Host>& host, const s
           if (callback) callback(resultOf("4000", "订单支付失败"));
           return;
         }
-        host->settle("alipay", order, [orderString, callback](const std::optional<std::string>& refusal) {
-          if (!callback) return;
-          callback(refusal ? resultOf("4000", *refusal) : resultOf("9000", "", orderString + "&success=\"true\""));
-        });
+        host->settle("alipay", order,
+                     [orderString, callback](devchannel::Settlement settlement, const std::string& refusal) {
+                       if (!callback) return;
+                       switch (settlement) {
+                         case devchannel::Settlement::Paid:
+                           callback(resultOf("9000", "", orderString + "&success=\"true\""));
+                           return;
+                         case devchannel::Settlement::Refused:
+                           callback(resultOf("4000", refusal));
+                           return;
+                         case devchannel::Settlement::Unanswered:
+                           callback(resultOf(kUnknownStatus, kUnknownMemo));
+                           return;
+                       }
+                     });
       });
 }
 

@@ -13,11 +13,14 @@
 // payment or a link yields is what a test scripts (none by default: callbacks are not called).
 // With the desktop host and nothing scripted, a payment shows the channel's development sheet
 // (the order, its number and amount; 确认付款, 付款失败, 取消): a confirmed payment is first settled
-// with the development service, then answered "9000"; a cancel "6001", a failure, a refusal of the
-// service or an order text without its number or amount "4000".
+// with the development service, then answered "9000"; a settling that got no answer "6004", the
+// result Alipay gives when it cannot tell whether the payment went through; a cancel "6001", a
+// failure, a refusal of the service or an order text without its number or amount "4000".
 class AlipaySDK {
  public:
   static constexpr const char* kDeskChannel = "支付宝";
+  static constexpr const char* kUnknownStatus = "6004";
+  static constexpr const char* kUnknownMemo = "支付结果未知（有可能已经支付成功），请查询商户订单列表中订单的支付状态";
 
   using CompletionBlock = std::function<void(const nlohmann::json& resultDic)>;
 

@@ -19,6 +19,11 @@ namespace devchannel {
 
 enum class Outcome { Success, Cancel, Failure };
 
+// What became of a pay channel's notice to the service: the order is paid, the service refused
+// the notice (its message is the refusal), or no answer came back, so the service may or may not
+// have paid the order (it was paused or slow, or the connection was lost).
+enum class Settlement { Paid, Refused, Unanswered };
+
 // An order as a pay channel's page shows it; `fen` is what it asks for.
 struct Order {
   std::string orderId, title;
@@ -46,9 +51,10 @@ class Host {
   // The order a WeChat Pay prepay id stands for; nothing when the service knows no unpaid one.
   virtual void orderOfPrepay(const std::string& prepayId, std::function<void(std::optional<Order>)> done) = 0;
   // Tells the service that the channel ("alipay", "weixin") was paid for the order, as the
-  // channel's server notice does; done with nothing once the order is paid, else with the refusal.
+  // channel's server notice does; done with what became of it, and the service's message when it
+  // refused.
   virtual void settle(const std::string& channel, const Order& order,
-                      std::function<void(std::optional<std::string> refusal)> done) = 0;
+                      std::function<void(Settlement settlement, const std::string& refusal)> done) = 0;
   // Sends a customer-service message; done with the desk's answer, or nothing when it failed.
   virtual void askService(const std::string& text, std::function<void(std::optional<std::string> answer)> done) = 0;
   // Sends the signed-in user's private message to another account (its messaging identity); done

@@ -86,8 +86,11 @@ void payAtDesk(const std::shared_ptr<devchannel::Host>& host, const PayReq& req)
                           [host, order = *order](Outcome outcome) {
                             if (outcome == Outcome::Cancel) return answerPay(WXErrCodeUserCancel);
                             if (outcome == Outcome::Failure) return answerPay(-1);
-                            host->settle("weixin", order, [](const std::optional<std::string>& refusal) {
-                              answerPay(refusal ? -1 : WXSuccess);
+                            // A notice without an answer leaves the payment made in WeChat: as
+                            // WeChat itself, the sheet reports it made, and the application's
+                            // check with the service tells whether the service has it.
+                            host->settle("weixin", order, [](devchannel::Settlement settlement, const std::string&) {
+                              answerPay(settlement == devchannel::Settlement::Refused ? -1 : WXSuccess);
                             });
                           });
   });

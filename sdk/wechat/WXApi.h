@@ -21,7 +21,8 @@ class WXApiDelegate {
 // outcome chosen there comes back as WeChat's does: through a link of the registered application
 // id that the application hands to handleOpenURL, which gives the response to its delegate. A
 // payment confirmed on the sheet is first settled with the development service (a refusal answers
-// -1); a cancel answers -2.
+// -1; a settling that got no answer 0, as WeChat answers a payment it took, which the application
+// then checks with the service); a cancel answers -2.
 class WXApi {
  public:
   static constexpr const char* kDeskChannel = "微信";

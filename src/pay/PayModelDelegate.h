@@ -19,4 +19,10 @@ class PayModelDelegate {
     (void)message;
     return false;
   }
+  // The channel cannot tell whether the payment went through (its answer was late or lost): only
+  // the service can. The channel's code as for paySucceed.
+  virtual bool payResultUnknown(int64_t payType) {
+    (void)payType;
+    return false;
+  }
 };

@@ -19,6 +19,7 @@
 #include "pay/VZPayService.h"
 #include "pay/VZPaymentCheck.h"
 #include "service/VZAnswer.h"
+#include "service/VZBaseNetService.h"
 #include "service/orders/VZSubscribeDetailItem.h"
 #include "service/orders/VZSubscribeOrderPayInfo.h"
 #include "service/users/VZUserService.h"
@@ -300,21 +301,28 @@ void VZOrderPayMoneyVC::pay() {
 void VZOrderPayMoneyVC::payToService(const std::string& channel) {
   showLoadingView(*this, kVerifying, false);
   json parameters = {{"third_party", channel}, {"order_id", *order_id_}};
-  payService_->payByWXparames(
-      parameters,
-      kit::guard(weakSelf<VZOrderPayMoneyVC>(),
-                 [this](const std::string&, const json& response) {
-                   hidLoadingView(*this);
-                   awaitedChannel_ = VZPayModel::channelCodeOfPayParty(
-                       vzanswer::member(vzanswer::member(response, "content"), "pay_party"));
-                   waitingForChannel_ = true;
-                   paymentCheck()->handedOff(*order_id_);
-                   VZPayModel::shareInstance()->payOrderWithInfo(response, weakSelf<VZOrderPayMoneyVC>());
-                 }),
-      kit::guard(weakSelf<VZOrderPayMoneyVC>(), [this](const std::optional<kit::Error>& error, const json& response) {
-        hidLoadingView(*this);
-        reportFailure(error, response, true);
-      }));
+  payService_->payByWXparames(parameters,
+                              kit::guard(weakSelf<VZOrderPayMoneyVC>(),
+                                         [this](const std::string&, const json& response) {
+                                           hidLoadingView(*this);
+                                           awaitedChannel_ = VZPayModel::channelCodeOfPayParty(
+                                               vzanswer::member(vzanswer::member(response, "content"), "pay_party"));
+                                           waitingForChannel_ = true;
+                                           paymentCheck()->handedOff(*order_id_);
+                                           VZPayModel::shareInstance()->payOrderWithInfo(response,
+                                                                                         weakSelf<VZOrderPayMoneyVC>());
+                                         }),
+                              kit::guard(weakSelf<VZOrderPayMoneyVC>(),
+                                         [this, channel](const std::optional<kit::Error>& error, const json& response) {
+                                           hidLoadingView(*this);
+                                           // The service pays a free order as it answers: without its answer, it may
+                                           // have.
+                                           if (channel == "free" && VZBaseNetService::answerLost(error, response)) {
+                                             startUnknown();
+                                             return;
+                                           }
+                                           reportFailure(error, response, true);
+                                         }));
 }
 
 bool VZOrderPayMoneyVC::paySucceed(int64_t payType) {
@@ -332,6 +340,19 @@ bool VZOrderPayMoneyVC::payFailed(const std::optional<std::string>& message) {
   if (message) showErrorTip(*this, *message);
   checkNeedShowCountDown();
   return true;
+}
+
+bool VZOrderPayMoneyVC::payResultUnknown(int64_t payType) {
+  if (!waitingForChannel_ || awaitedChannel_ != payType) return true;
+  waitingForChannel_ = false;
+  startUnknown();
+  return true;
+}
+
+void VZOrderPayMoneyVC::startUnknown() {
+  stopCountDown();
+  isPaySuccess_ = true;  // no time-out alert for a payment that may have been made
+  paymentCheck()->resultUnknown(order_id_.value_or(""));
 }
 
 void VZOrderPayMoneyVC::startCheck() {

@@ -85,6 +85,7 @@ class VZOrderPayMoneyVC : public VZBaseVC,
   // PayModelDelegate: a channel's result.
   bool paySucceed(int64_t payType) override;
   bool payFailed(const std::optional<std::string>& message) override;
+  bool payResultUnknown(int64_t payType) override;
   // The balance pay-password sheet: the six digits.
   bool verificationBalancePayPasswordWith(const std::string& password) override;
   // The set-password screen: the user chose to set the security question.
@@ -134,6 +135,9 @@ class VZOrderPayMoneyVC : public VZBaseVC,
   void stopCountDown();
   // A success that the page accepts: the countdown stops and the payment check asks the service.
   void startCheck();
+  // A payment that may have been made (its channel could not tell, or the service's answer to it
+  // was lost): the countdown stops and the result is unknown until the service says.
+  void startUnknown();
   // What the payment check tells: the order is paid (after this page's payment, or found paid when
   // the page opened), or the payment's result is unknown.
   void checkedPaid();

@@ -6,6 +6,7 @@
 #include "kit/core/Guard.h"
 #include "pay/VZOrderPayMoneyVC.h"
 #include "pay/VZPayService.h"
+#include "service/VZBaseNetService.h"
 #include "service/session/GlobalDataModel.h"
 #include "ui/VZRoutes.h"
 #include "ui/pay/VZBalancePayPasswordView.h"
@@ -73,6 +74,13 @@ bool VZOrderPayMoneyVC::verificationBalancePayPasswordWith(const std::string& pa
                  }),
       kit::guard(weakSelf<VZOrderPayMoneyVC>(), [this](const std::optional<kit::Error>& error, const json& response) {
         hidLoadingView(*this);
+        // The service takes the balance as it answers: without its answer, it may have.
+        if (VZBaseNetService::answerLost(error, response)) {
+          if (balancePasswordView_) balancePasswordView_->hidenBalancePayPasswordView();
+          balancePasswordView_.reset();
+          startUnknown();
+          return;
+        }
         if (error && std::to_string(error->code) == kWrongPasswordCode && balancePasswordView_)
           balancePasswordView_->clearInputPassWord();
         reportFailure(error, response, true);

@@ -152,9 +152,12 @@ VZPayModel::ChannelChoice VZPayModel::channelOfPayType(int64_t payType) {
 
 void VZPayModel::reportAlipayResult(const json& resultDic) {
   // A result that is no dictionary or lacks its status is a failure, never a success.
-  const json& status = member(resultDic, "resultStatus");
-  if (resultDic.is_object() && describe(status) == "9000") {
+  const std::string status = resultDic.is_object() ? describe(member(resultDic, "resultStatus")) : std::string();
+  if (status == "9000") {
     reportSuccess(kAlipay);
+  } else if (status == "8000" || status == "6004") {
+    // Still being processed, or unknown: the payment may have gone through.
+    reportUnknown(kAlipay);
   } else {
     reportFailure("支付失败");
   }
@@ -197,6 +200,10 @@ uint32_t VZPayModel::timeStampOfNonce(const std::string& nonce) {
 
 void VZPayModel::reportSuccess(int64_t code) {
   if (auto d = delegate()) d->paySucceed(code);
+}
+
+void VZPayModel::reportUnknown(int64_t code) {
+  if (auto d = delegate()) d->payResultUnknown(code);
 }
 
 void VZPayModel::reportFailure(const std::optional<std::string>& message) {

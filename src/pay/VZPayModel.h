@@ -61,9 +61,10 @@ class VZPayModel : public kit::Object {
   static ChannelChoice channelOfPayType(int64_t payType);
 
   // The results coming back from the channels, reported to the current delegate: an Alipay result
-  // dictionary ("9000" success; any other "resultStatus", none, or a result that is no dictionary
-  // "支付失败"), from the SDK's
-  // callback and from the "safepay" link alike; a WeChat Pay response's error code.
+  // dictionary ("9000" success; "8000" and "6004", Alipay's results of a payment it cannot tell
+  // the outcome of, unknown; any other "resultStatus", none, or a result that is no dictionary
+  // "支付失败"), from the SDK's callback and from the "safepay" link alike; a WeChat Pay
+  // response's error code.
   void reportAlipayResult(const nlohmann::json& resultDic);
   void reportWeChatPayResult(int64_t errCode);
 
@@ -73,6 +74,7 @@ class VZPayModel : public kit::Object {
 
  private:
   void reportSuccess(int64_t code);
+  void reportUnknown(int64_t code);
   void reportFailure(const std::optional<std::string>& message);
 
   std::weak_ptr<PayModelDelegate> delegate_;

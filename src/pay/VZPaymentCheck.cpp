@@ -89,6 +89,21 @@ void VZPaymentCheck::paymentReported(const std::string& orderId) {
   schedule(kDelay);
 }
 
+void VZPaymentCheck::resultUnknown(const std::string& orderId) {
+  cancelScheduled();
+  ++asks_;
+  hideLoading();
+  orderId_ = orderId;
+  handedOff_ = false;
+  reported_ = true;
+  unknown_ = false;
+  setAwaiting(orderId_, true);
+  state_ = State::Unknown;
+  repeatsLeft_ = kRepeats - 1;
+  schedule(kDelay);
+  becameUnknown();
+}
+
 void VZPaymentCheck::probe(const std::string& orderId) {
   cancelScheduled();
   orderId_ = orderId;
@@ -157,6 +172,10 @@ void VZPaymentCheck::answered(uint64_t ask, bool paid) {
     --repeatsLeft_;
     schedule(kDelay);
   }
+  becameUnknown();
+}
+
+void VZPaymentCheck::becameUnknown() {
   if (unknown_) return;
   unknown_ = true;
   if (auto page = page_.lock()) showErrorTip(*page, kUnknownTip);

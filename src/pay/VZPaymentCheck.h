@@ -59,6 +59,11 @@ class VZPaymentCheck : public kit::Object {
   // A channel reported the order paid (or the web cashier reached its success page): the loading
   // view "正在处理订单", and the service is asked kDelay seconds later.
   void paymentReported(const std::string& orderId);
+  // A payment was made, perhaps: its channel could not tell the outcome, or the service's answer
+  // to a payment it takes itself (the balance, a free order) was lost. The result is unknown at
+  // once ("支付结果确认中，请稍后查看", no loading view), nothing may pay the order, and the service
+  // is asked kRepeats times kDelay apart, and again as for a reported payment.
+  void resultUnknown(const std::string& orderId);
   // Asks at once, without a loading view, for an order whose page opens: "done" is paid; any other
   // answer is unknown for an order whose payment awaits confirmation, and nothing otherwise.
   void probe(const std::string& orderId);
@@ -90,6 +95,7 @@ class VZPaymentCheck : public kit::Object {
  private:
   void ask(bool withLoading);
   void answered(uint64_t ask, bool paid);
+  void becameUnknown();
   void schedule(double delay);
   void cancelScheduled();
   void hideLoading();

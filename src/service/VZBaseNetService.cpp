@@ -285,6 +285,23 @@ std::optional<kit::Error> VZBaseNetService::answerError(const nlohmann::json& re
   return kit::Error{domain, code ? integerValue(*code) : 0};
 }
 
+bool VZBaseNetService::answerLost(const std::optional<kit::Error>& error, const nlohmann::json& response) {
+  if (response.is_object()) return false;
+  if (!error) return true;
+  namespace e = kit::url_error;
+  switch (error->code) {
+    case e::kNotConnectedToInternet:
+    case e::kCannotFindHost:
+    case e::kCannotConnectToHost:
+    case e::kSecureConnectionFailed:
+    case e::kBadURL:
+    case e::kUnsupportedURL:
+      return false;
+    default:
+      return true;
+  }
+}
+
 void VZBaseNetService::formSend(Variant variant, Success success, Failure failure) {
   Prepared p = prepare(variant);
   const bool secure = variant == Variant::Secure || p.path.rfind("api/", 0) == 0;

@@ -87,6 +87,12 @@ class VZBaseNetService : public kit::Object {
   // and whose code is the code's integer value (0 when the answer has none).
   static std::optional<kit::Error> answerError(const nlohmann::json& response, const std::string& path,
                                                bool withMessage);
+  // Whether a failed request may have been carried out by the service all the same: no answer of
+  // the service came back (a time-out, a lost connection, an answer that is not the service's),
+  // though the request may have reached it. Not for a refusal of the service (an answer with its
+  // code) nor for a request that never left (no network, no such host, no connection, no TLS, a
+  // bad address).
+  static bool answerLost(const std::optional<kit::Error>& error, const nlohmann::json& response);
 
   // The caller's dictionary of a request. Empty: no dictionary, or one without entries (what a
   // guarded request sends nothing for). `hasKey`: the key is there, a JSON null too; `holds`: its

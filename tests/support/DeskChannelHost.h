@@ -16,7 +16,9 @@ namespace lqtest::deskchannel {
 
 struct FakeHost : devchannel::Host {
   std::optional<devchannel::Order> prepayOrder;
+  // The notice's answer: a refusal's message, or none at all when `unanswered`.
   std::optional<std::string> refusal;
+  bool unanswered = false;
   std::optional<std::string> answer = std::string("已收到");
   std::vector<std::string> asked, settled;
   void orderOfPrepay(const std::string& prepayId, std::function<void(std::optional<devchannel::Order>)> done) override {
@@ -24,9 +26,11 @@ struct FakeHost : devchannel::Host {
     done(prepayOrder);
   }
   void settle(const std::string& channel, const devchannel::Order& order,
-              std::function<void(std::optional<std::string>)> done) override {
+              std::function<void(devchannel::Settlement, const std::string&)> done) override {
     settled.push_back(channel + " " + order.orderId + " " + std::to_string(order.fen));
-    done(refusal);
+    if (unanswered) return done(devchannel::Settlement::Unanswered, {});
+    if (refusal) return done(devchannel::Settlement::Refused, *refusal);
+    done(devchannel::Settlement::Paid, {});
   }
   void askService(const std::string& text, std::function<void(std::optional<std::string>)> done) override {
     asked.push_back(text);

@@ -16,15 +16,18 @@ namespace {
 using nlohmann::json;
 
 // Sends one request: "api/…" to the secure base, any other to the API base. `done` gets the
-// answer's content, or nothing and the message a person reads.
+// answer's content, or nothing and the message a person reads; `lost` (when given) hears instead a
+// failure that may have left the request carried out without an answer.
 void request(const std::string& path, const json& form,
-             std::function<void(const json* content, const std::string& message)> done) {
+             std::function<void(const json* content, const std::string& message)> done,
+             std::function<void()> lost = nullptr) {
   auto service = kit::make<VZBaseNetService>();
   service->init();
   service->query()["requestMethod"] = path;
   service->queryDictionary() = form;
   auto success = [done](const std::string&, const json& response) { done(&vzanswer::member(response, "content"), ""); };
-  auto failure = [done](const std::optional<kit::Error>& error, const json& response) {
+  auto failure = [done, lost](const std::optional<kit::Error>& error, const json& response) {
+    if (lost && VZBaseNetService::answerLost(error, response)) return lost();
     std::string message = lq::convert::textOf(vzanswer::member(response, "message")).value_or("");
     if (message.empty()) message = error ? "网络错误（" + std::to_string(error->code) + "）" : "网络错误";
     done(nullptr, message);
@@ -50,13 +53,15 @@ void DevChannelDesk::orderOfPrepay(const std::string& prepayId,
 }
 
 void DevChannelDesk::settle(const std::string& channel, const devchannel::Order& order,
-                            std::function<void(std::optional<std::string> refusal)> done) {
-  request("api/dev_channel_settle",
-          {{"third_party", channel}, {"order_id", order.orderId}, {"total_fee", kit::money::yuanOfFen(order.fen)}},
-          [done](const json* content, const std::string& message) {
-            if (content) return done(std::nullopt);
-            done(message);
-          });
+                            std::function<void(devchannel::Settlement, const std::string&)> done) {
+  request(
+      "api/dev_channel_settle",
+      {{"third_party", channel}, {"order_id", order.orderId}, {"total_fee", kit::money::yuanOfFen(order.fen)}},
+      [done](const json* content, const std::string& message) {
+        if (content) return done(devchannel::Settlement::Paid, {});
+        done(devchannel::Settlement::Refused, message);
+      },
+      [done] { done(devchannel::Settlement::Unanswered, {}); });
 }
 
 void DevChannelDesk::askService(const std::string& text, std::function<void(std::optional<std::string> answer)> done) {

@@ -12,8 +12,10 @@ namespace apphost {
 class DevChannelDesk : public devchannel::Host {
  public:
   void orderOfPrepay(const std::string& prepayId, std::function<void(std::optional<devchannel::Order>)> done) override;
+  // A notice whose answer was lost (the service paused, slow or gone) is Unanswered: the service
+  // may have paid the order.
   void settle(const std::string& channel, const devchannel::Order& order,
-              std::function<void(std::optional<std::string> refusal)> done) override;
+              std::function<void(devchannel::Settlement, const std::string& refusal)> done) override;
   void askService(const std::string& text, std::function<void(std::optional<std::string> answer)> done) override;
   void sendChat(const std::string& peer, const std::string& text,
                 std::function<void(std::optional<std::string> answer, std::string refusal)> done) override;

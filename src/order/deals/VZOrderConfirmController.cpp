@@ -28,6 +28,7 @@
 #include "pay/VZPayService.h"
 #include "pay/VZPaymentCheck.h"
 #include "service/VZAnswer.h"
+#include "service/VZBaseNetService.h"
 #include "service/VZServices.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/orders/myCouponsItem.h"
@@ -426,9 +427,15 @@ void VZOrderConfirmController::leftPayInterface(const json& parameters) {
         VZPayModel::shareInstance()->payOrderWithInfo(response, self);
       },
       kit::guard(weakSelf<VZOrderConfirmController>(),
-                 [this](const std::optional<kit::Error>& error, const json& response) {
+                 [this, free = parameters.value("third_party", "") == "free"](const std::optional<kit::Error>& error,
+                                                                              const json& response) {
                    hidLoadingView(*this);
                    paying_ = false;
+                   // The service pays a free order as it answers: without its answer, it may have.
+                   if (free && VZBaseNetService::answerLost(error, response)) {
+                     payResultUnknown(2);
+                     return;
+                   }
                    showFailure(error, response);
                  }));
 }
@@ -441,6 +448,12 @@ bool VZOrderConfirmController::paySucceed(int64_t) {
 bool VZOrderConfirmController::payFailed(const std::optional<std::string>& message) {
   paymentCheck()->stop();
   if (message) showErrorTip(*this, *message);
+  return true;
+}
+
+bool VZOrderConfirmController::payResultUnknown(int64_t) {
+  atWebCashier_ = false;
+  paymentCheck()->resultUnknown(orderID_);
   return true;
 }
 
@@ -541,6 +554,13 @@ bool VZOrderConfirmController::verificationBalancePayPasswordWith(const std::str
                  [this](const std::optional<kit::Error>& error, const json& response) {
                    hidLoadingView(*this);
                    paying_ = false;
+                   // The service takes the balance as it answers: without its answer, it may have.
+                   if (VZBaseNetService::answerLost(error, response)) {
+                     if (psdBoard_) psdBoard_->hidenBalancePayPasswordView();
+                     psdBoard_ = nullptr;
+                     payResultUnknown(6);
+                     return;
+                   }
                    if (error && std::to_string(error->code) == "91000" && psdBoard_) psdBoard_->clearInputPassWord();
                    showFailure(error, response);
                  }));

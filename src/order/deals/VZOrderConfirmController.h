@@ -118,6 +118,7 @@ class VZOrderConfirmController : public VZBaseVC,
   // Reports of the pay model, the password sheet, the set-pay-password page and the web pay page.
   bool paySucceed(int64_t payType) override;
   bool payFailed(const std::optional<std::string>& message) override;
+  bool payResultUnknown(int64_t payType) override;
   bool verificationBalancePayPasswordWith(const std::string& password) override;
   bool clickGotoSetSecurityVC() override;
   bool clickClose() override;

@@ -274,6 +274,15 @@ bool VZRechargeVC::payFailed(const std::optional<std::string>& message) {
   return true;
 }
 
+bool VZRechargeVC::payResultUnknown(int64_t) {
+  if (!waitingForChannel_) return true;
+  waitingForChannel_ = false;
+  atWebCashier_ = false;
+  hidLoadingView(*this);
+  paymentCheck()->resultUnknown(order_id_.value_or(""));
+  return true;
+}
+
 void VZRechargeVC::toSucceedVC() {
   // The web cashier that was paid on is left behind the success page.
   auto nav = navigationController();

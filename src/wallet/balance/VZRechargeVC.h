@@ -54,6 +54,7 @@ class VZRechargeVC : public VZTableBaseVC, public PayModelDelegate, public VZBai
   void toSucceedVC();
   bool paySucceed(int64_t payType) override;
   bool payFailed(const std::optional<std::string>& message) override;
+  bool payResultUnknown(int64_t payType) override;
   bool clickClose() override;
 
   int64_t numberOfRowsInSection(kit::TableView&, int64_t) override { return 3; }

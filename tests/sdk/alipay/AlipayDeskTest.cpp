@@ -40,19 +40,22 @@ TEST_F(AlipayDesk, TheSheetShowsTheOrderAndEachOutcomeAnswersAsTheSdk) {
   struct Row {
     const char* button;
     std::optional<std::string> refusal;
+    bool unanswered;
     const char* status;
     size_t settled;
   } rows[] = {
-      {"确认付款", std::nullopt, "9000", 1},
-      {"确认付款", "订单已支付", "4000", 1},  // the service refused the notice: no success
-      {"取消", std::nullopt, "6001", 0},
-      {"付款失败", std::nullopt, "4000", 0},
+      {"确认付款", std::nullopt, false, "9000", 1},
+      {"确认付款", "订单已支付", false, "4000", 1},  // the service refused the notice: no success
+      {"确认付款", std::nullopt, true, "6004", 1},   // no answer to the notice: the outcome is unknown
+      {"取消", std::nullopt, false, "6001", 0},
+      {"付款失败", std::nullopt, false, "4000", 0},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(std::string(row.button) + " " + row.refusal.value_or(""));
+    SCOPED_TRACE(std::string(row.button) + " " + row.refusal.value_or("") + (row.unanswered ? " unanswered" : ""));
     results.clear();
     host->settled.clear();
     host->refusal = row.refusal;
+    host->unanswered = row.unanswered;
     pay(kOrder);
     auto sheet = kit::Alert::top();
     ASSERT_TRUE(sheet);

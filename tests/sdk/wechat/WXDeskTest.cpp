@@ -78,18 +78,22 @@ TEST_F(WXDesk, APaymentIsSettledBeforeItsSuccessAndEachOutcomeHasItsCode) {
   struct Row {
     const char* button;
     std::optional<std::string> refusal;
+    bool unanswered;
     const char* answer;
     size_t settled;
   } rows[] = {
-      {"立即支付", std::nullopt, "pay 0", 1},
-      {"立即支付", "支付金额与订单不符", "pay -1", 1},
-      {"取消", std::nullopt, "pay -2", 0},
-      {"支付失败", std::nullopt, "pay -1", 0},
+      {"立即支付", std::nullopt, false, "pay 0", 1},
+      {"立即支付", "支付金额与订单不符", false, "pay -1", 1},
+      // The notice got no answer: WeChat took the payment; the service may not have it yet.
+      {"立即支付", std::nullopt, true, "pay 0", 1},
+      {"取消", std::nullopt, false, "pay -2", 0},
+      {"支付失败", std::nullopt, false, "pay -1", 0},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.button);
     host->settled.clear();
     host->refusal = row.refusal;
+    host->unanswered = row.unanswered;
     WXApi::sendReq(payRequest());
     auto sheet = kit::Alert::top();
     ASSERT_TRUE(sheet);
@@ -102,7 +106,7 @@ TEST_F(WXDesk, APaymentIsSettledBeforeItsSuccessAndEachOutcomeHasItsCode) {
       EXPECT_EQ(host->settled[0], "weixin LQ20261210002 9900");
     }
   }
-  EXPECT_EQ(host->asked, std::vector<std::string>(4, "wxPREPAY"));
+  EXPECT_EQ(host->asked, std::vector<std::string>(5, "wxPREPAY"));
   ASSERT_FALSE(app->links.empty());
   EXPECT_EQ(app->links.back().rfind("wx1234://pay/", 0), 0u) << app->links.back();
 }

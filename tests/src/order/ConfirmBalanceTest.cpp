@@ -6,10 +6,15 @@
 
 #include "ConfirmPageFixture.h"
 #include "kit/controls/AlertView.h"
+#include "kit/controls/Button.h"
 #include "kit/core/Log.h"
 #include "kit/core/Notification.h"
+#include "kit/stores/Settings.h"
 #include "kit/views/Input.h"
+#include "pay/VZPayResultController.h"
+#include "pay/VZPaymentCheck.h"
 #include "ui/pay/VZBalancePayPasswordView.h"
+#include "ui/pay/payView.h"
 #include "wallet/balance/VZRechargeableCardsVC.h"
 #include "wallet/password/VZSetPayPasswordVC.h"
 
@@ -125,6 +130,30 @@ TEST_F(ConfirmBalance, ARefusedPasswordClearsTheDigitsAndARightOneStartsTheCheck
   EXPECT_EQ(sent.field("third_party"), "balance");
   EXPECT_EQ(sent.field("order_id"), "A100");
   EXPECT_EQ(sent.field("user_pwd"), kDigits);
+}
+
+// The service takes the balance as it answers: an answer that never came may hide a payment made.
+TEST_F(ConfirmBalance, APaymentWhoseAnswerWasLostIsUnknownAndNotOfferedAgain) {
+  service.onJson("api/get_payment_result", answer("wait"));
+  service.hold("api/pay_order");
+  payFromBalance();
+  kit::Settings::shared().setForTests("request_timeout", 1.0);
+  ASSERT_TRUE(kit::input::type(kDigits));
+  ASSERT_TRUE(service.waitForHeld("api/pay_order", 1));
+  ASSERT_TRUE(lqtest::runUntil([&] { return tipText() == VZPaymentCheck::kUnknownTip; }, 10));
+  kit::Settings::shared().setForTests("request_timeout", 20);
+  EXPECT_FALSE(page->psdBoard());
+  EXPECT_EQ(page->payView()->payButton()->titleForState(kit::ControlStateNormal), "查询支付结果");
+  service.releaseAll("api/pay_order");
+  service.unhold("api/pay_order");
+  page->pay();
+  ASSERT_TRUE(waitFor("api/get_payment_result", 1));
+  ASSERT_TRUE(lqtest::runUntil([&] { return page->paymentCheck()->state() == VZPaymentCheck::State::Unknown; }));
+  EXPECT_EQ(service.requestCount("api/pay_order"), 1u) << "asked about, never paid again";
+  service.onJson("api/get_payment_result", answer("done"));
+  lqtest::clock().advance(VZPaymentCheck::kDelay);
+  ASSERT_TRUE(lqtest::runUntil(
+      [&] { return std::dynamic_pointer_cast<VZPayResultController>(nav->topViewController()) != nullptr; }));
 }
 
 TEST_F(ConfirmBalance, TheDigitsTravelInOneRequestOnlyAndAreNeverStored) {

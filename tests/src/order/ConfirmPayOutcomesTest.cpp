@@ -4,6 +4,7 @@
 #include "kit/core/Notification.h"
 #include "pay/VZBaiduPayWebVC.h"
 #include "pay/VZPayResultController.h"
+#include "pay/VZPaymentCheck.h"
 #include "share/VZSnsModel.h"
 #include "wechat/WXApi.h"
 #include "wechat/WXApiObject.h"
@@ -26,6 +27,8 @@ TEST_F(ConfirmPayOutcomes, EachPayPartyEndsInACheckATipOrNothing) {
   } rows[] = {
       {"alipay 9000", alipayFields, json{{"resultStatus", "9000"}}, {}, true, ""},
       {"alipay 6001", alipayFields, json{{"resultStatus", "6001"}}, {}, false, "支付失败"},
+      // Alipay cannot tell the outcome: unknown at once, never "支付失败".
+      {"alipay 6004", alipayFields, json{{"resultStatus", "6004"}}, {}, false, VZPaymentCheck::kUnknownTip},
       {"alipay no status", alipayFields, json::object(), {}, false, "支付失败"},
       {"alipay null sign",
        {{"order_info", "o"}, {"sign", nullptr}, {"sign_type", "RSA"}},

@@ -35,6 +35,10 @@ class PayingScreen : public VZBaseVC, public PayModelDelegate, public VZBaiduPay
     reports.push_back("failed " + message.value_or("nil"));
     return true;
   }
+  bool payResultUnknown(int64_t code) override {
+    reports.push_back("unknown " + std::to_string(code));
+    return true;
+  }
   std::vector<std::string> reports;
 };
 
@@ -100,6 +104,9 @@ TEST_F(PayModel, AlipayGetsTheSignedOrderTextAndItsResultIsMapped) {
   } rows[] = {
       {"paid", {{"resultStatus", "9000"}}, {"succeed 1"}},
       {"cancelled", {{"resultStatus", "6001"}}, {"failed 支付失败"}},
+      // Alipay could not tell the outcome: the payment may have gone through.
+      {"processing", {{"resultStatus", "8000"}}, {"unknown 1"}},
+      {"unknown", {{"resultStatus", 6004}}, {"unknown 1"}},
       {"failed", {{"resultStatus", 4000}}, {"failed 支付失败"}},
       {"no status", {{"memo", "?"}}, {"failed 支付失败"}},
       {"no dictionary", json::array({"9000"}), {"failed 支付失败"}},

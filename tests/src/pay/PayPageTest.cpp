@@ -5,11 +5,13 @@
 #include "alipay/AlipaySDK.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
+#include "kit/controls/TextField.h"
 #include "kit/core/Notification.h"
 #include "kit/screens/BarButtonItem.h"
 #include "kit/screens/NavigationBar.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/screens/NavigationItem.h"
+#include "kit/stores/Settings.h"
 #include "kit/system/Application.h"
 #include "kit/views/Layer.h"
 #include "kit/views/PanGestureRecognizer.h"
@@ -19,6 +21,8 @@
 #include "pay/VZCountTimeView.h"
 #include "pay/VZPayModel.h"
 #include "service/orders/VZSubscribeDetailItem.h"
+#include "support/DeskChannelHost.h"
+#include "ui/pay/VZBalancePayPasswordView.h"
 #include "ui/pay/payView.h"
 
 namespace paytest {
@@ -314,6 +318,79 @@ TEST_F(PayPageTest, AnUnconfirmedPaymentShowsAsUnknownAndIsAskedAgainUntilDone) 
     window->setHidden(true);
     lqtest::clock().advance(2);
   }
+}
+
+// A payment whose answer came late or not at all may have been made: the Alipay sheet's notice to
+// the service went unanswered (the service was paused), or the service's answer to a payment it
+// takes itself (the balance, a free order) timed out. The page says the result is unknown, offers
+// no payment, asks the service as after any reported payment, and moves on once it has the order
+// paid.
+TEST_F(PayPageTest, APaymentWhoseAnswerWasLostIsUnknownUntilTheServiceHasItPaid) {
+  auto desk = std::make_shared<lqtest::deskchannel::FakeHost>();
+  desk->unanswered = true;
+  devchannel::setHost(desk);
+  AlipaySDK::defaultService()->setResultForTests(nullptr);  // the sheet answers
+  const json alipay = {{"pay_party", "alipay"},
+                       {"order_info", R"(out_trade_no="O100"&subject="法式渐变美甲"&total_fee="25.00")"},
+                       {"sign", "s"},
+                       {"sign_type", "RSA"}};
+  struct Row {
+    const char* name;
+    json order;
+    int64_t payRow;  // 0: the order is free
+  } rows[] = {
+      {"the Alipay sheet's notice unanswered", bookingOrder(), 1},
+      {"the balance payment's answer lost", bookingOrder(), 2},
+      {"the free order's answer lost", bookingOrder({{"red_price", "30"}}), 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    service.clearRequests();
+    paymentResult("wait");
+    open(0, row.order);
+    if (row.payRow) choose(1, row.payRow);
+    kit::Settings::shared().setForTests("request_timeout", 1.0);
+    if (row.payRow == 1) {
+      service.onJson("api/pay_order", answer(alipay));
+      tapPay();
+      ASSERT_TRUE(lqtest::runUntil([] { return kit::Alert::top() != nullptr; }));
+      ASSERT_TRUE(lqtest::deskchannel::choose("确认付款"));
+    } else {
+      // The service pays the order and its answer never comes back.
+      service.hold("api/pay_order");
+      tapPay();
+      if (row.payRow == 2) {
+        ASSERT_TRUE(page->balancePasswordView());
+        ASSERT_TRUE(page->balancePasswordView()->passwordField()->insertText("123456"));
+      }
+      ASSERT_TRUE(service.waitForHeld("api/pay_order", 1));
+    }
+    ASSERT_TRUE(waitForTip(VZPaymentCheck::kUnknownTip));
+    kit::Settings::shared().setForTests("request_timeout", 20);
+    EXPECT_EQ(loading(), "");
+    EXPECT_FALSE(page->balancePasswordView()) << "the password sheet goes with the payment";
+    EXPECT_EQ(page->countTimeView()->timeLabel()->text(), "支付结果确认中");
+    EXPECT_EQ(page->payBar()->payButton()->titleForState(kit::ControlStateNormal), "查询支付结果");
+    EXPECT_EQ(nav->topViewController(), page);
+    service.releaseAll("api/pay_order");
+    service.unhold("api/pay_order");
+
+    // The pay bar asks the service; it never pays again. Then the page asks on its own.
+    tapPay();
+    ASSERT_TRUE(waitFor("api/get_payment_result", 1));
+    ASSERT_TRUE(lqtest::runUntil([&] { return page->paymentCheck()->state() == VZPaymentCheck::State::Unknown; }));
+    EXPECT_EQ(service.requestCount("api/pay_order"), 1u);
+    EXPECT_FALSE(kit::Alert::top()) << "no second payment";
+
+    // The service has it paid: the booking's result.
+    paymentResult("done");
+    ASSERT_TRUE(passCheckDelay());
+    ASSERT_TRUE(lqtest::runUntil([&] { return dynamic_cast<VZNewOrderResultVC*>(nav->topViewController().get()); }));
+    window->setHidden(true);
+    lqtest::clock().advance(20);
+  }
+  EXPECT_EQ(desk->settled, std::vector<std::string>{"alipay O100 2500"});
+  devchannel::setHost(nullptr);
 }
 
 // The pay page of a booking the service has paid already (opened from a stale bookings page) says

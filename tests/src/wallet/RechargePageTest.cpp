@@ -153,6 +153,21 @@ TEST_F(RechargePageTest, AnUnconfirmedRechargeShowsAsUnknownAndIsNeverBoughtTwic
   EXPECT_EQ(service.requestCount("api/pay_order"), 1u);
 }
 
+// Alipay could not tell whether the card was paid: unknown at once, and the service decides.
+TEST_F(RechargePageTest, AnAlipayResultOfUnknownOutcomeIsUnknownUntilTheServiceHasItPaid) {
+  AlipaySDK::defaultService()->setResultForTests({{"resultStatus", "6004"}});
+  service.onJson("api/get_payment_result", answer("wait"));
+  open();
+  tapPay();
+  ASSERT_TRUE(waitForTip(VZPaymentCheck::kUnknownTip));
+  EXPECT_EQ(loading(), "");
+  EXPECT_EQ(page->payFooter()->payButton()->titleForState(kit::ControlStateNormal), "查询支付结果");
+  service.onJson("api/get_payment_result", answer("done"));
+  lqtest::clock().advance(VZPaymentCheck::kDelay);
+  ASSERT_TRUE(lqtest::runUntil([&] { return successShown(); }));
+  EXPECT_EQ(service.requestCount("api/pay_order"), 1u);
+}
+
 // A recharge paid at the web cashier reaches the success page once, past the cashier, whether the
 // cashier reached its success page or the person came back from it before; nothing offers the
 // paid order, or a second card, for payment.
