@@ -24,6 +24,26 @@ bool isShown(const std::shared_ptr<kit::View>& view) {
   return true;
 }
 
+// The sheet in front of every screen that leaves by a control of its own (a view laid over the
+// window, as the pay password's is): the frontmost shown view of the topmost window that shows
+// one, found before any view of a navigation controller; null when a screen is in front.
+std::shared_ptr<kit::EscapeResponder> frontSheet() {
+  std::shared_ptr<kit::EscapeResponder> sheet;
+  // True once the walk has found what is in front: a sheet, or a screen's view.
+  std::function<bool(const std::shared_ptr<kit::View>&)> walk = [&](const std::shared_ptr<kit::View>& v) {
+    if (v->isHidden() || v->alpha() < 0.01) return false;
+    if ((sheet = std::dynamic_pointer_cast<kit::EscapeResponder>(v))) return true;
+    const auto& subs = v->subviews();
+    for (auto it = subs.rbegin(); it != subs.rend(); ++it)
+      if (walk(*it)) return true;
+    return std::dynamic_pointer_cast<kit::NavigationController>(v->viewDelegate()) != nullptr;
+  };
+  auto windows = kit::Window::windows();
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+    if (walk(*it)) return sheet;
+  return nullptr;
+}
+
 }  // namespace
 
 std::shared_ptr<kit::Window> windowForTouch(kit::Point p) {
@@ -56,6 +76,7 @@ std::shared_ptr<kit::NavigationController> frontNavigation() {
 }
 
 bool goBack() {
+  if (auto sheet = frontSheet(); sheet && sheet->accessibilityPerformEscape()) return true;
   auto nav = frontNavigation();
   if (!nav) return false;
   if (!nav->isNavigationBarHidden()) {

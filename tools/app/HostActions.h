@@ -17,8 +17,10 @@ namespace apphost {
 // The window that a touch at a screen point goes to: the topmost visible one that has a view
 // there, else the topmost; null when no window is shown.
 std::shared_ptr<kit::Window> windowForTouch(kit::Point screenPoint);
-// Back: a tap on the visible screen's back button (the navigation bar's back button or left
-// item), else the screen's own way back (a `kit::EscapeResponder`), else the edge-swipe pop
+// Back: a sheet in front of the screen that leaves by its own control (a view that is a
+// `kit::EscapeResponder`) takes it; else a tap on the visible screen's back button (the navigation
+// bar's back button or left item), else the screen's own way back (a screen that is a
+// `kit::EscapeResponder`), else the edge-swipe pop
 // where the screen allows it (its recogniser enabled and its delegate willing), ahead of the
 // screen's scroll views. False when none is there.
 bool goBack();

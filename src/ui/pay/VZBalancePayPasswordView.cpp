@@ -167,6 +167,12 @@ void VZBalancePayPasswordView::cancleAction() {
   hidenBalancePayPasswordView();
 }
 
+bool VZBalancePayPasswordView::accessibilityPerformEscape() {
+  if (!superview()) return false;
+  cancleAction();
+  return true;
+}
+
 void VZBalancePayPasswordView::clearInputPassWord() {
   inputTextField_->setText("");
   passwordCollectionView_->reloadData();

@@ -7,6 +7,7 @@
 
 #include "kit/Forward.h"
 #include "kit/lists/CollectionView.h"
+#include "kit/screens/EscapeResponder.h"
 #include "kit/views/View.h"
 #include "ui/pay/VZBalancePayPasswordViewDelegate.h"
 
@@ -16,10 +17,11 @@ class VZBalancePayPasswordCell;
 // window with a white card (the balance, the amount due and six boxes that fill with dots) and the
 // number pad below it. The sixth digit is handed to the delegate at once; the sheet sends
 // nothing itself, and the digits live only in its invisible field. The keyboard manager is off
-// while the sheet is up.
+// while the sheet is up. The system's escape gesture (the desktop's Escape) is its Cancel button.
 class VZBalancePayPasswordView : public kit::View,
                                  public kit::CollectionViewDataSource,
-                                 public kit::CollectionViewDelegate {
+                                 public kit::CollectionViewDelegate,
+                                 public kit::EscapeResponder {
  public:
   static constexpr int kDigits = 6;
   static constexpr double kCardWidth = 260, kCardHeight = 197;
@@ -39,6 +41,8 @@ class VZBalancePayPasswordView : public kit::View,
   void hidenBalancePayPasswordView();
   // The Cancel button: hides the sheet without telling the delegate.
   void cancleAction();
+  // Escape: Cancel, while the sheet is up.
+  bool accessibilityPerformEscape() override;
   // Empties the typed digits and redraws the boxes.
   void clearInputPassWord();
   // Every change of the field's text.

@@ -26,6 +26,7 @@
 #include "support/LoopbackService.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
+#include "ui/pay/VZBalancePayPasswordView.h"
 #include "ui/routes/VZTryonRoutes.h"
 
 namespace {
@@ -240,6 +241,20 @@ TEST_F(ScriptRunTest, BackLeavesTheTryOnCameraAsItsOwnBackButtonDoes) {
   nav->topViewController()->presentViewController(VZRoutes::tryOnCamera(), false);
   ASSERT_TRUE(run("wait 2\nexpect 返回\nback\nwait 1\nexpect 你好\n")) << runner->failure();
   EXPECT_FALSE(nav->topViewController()->presentedViewController());
+}
+
+TEST_F(ScriptRunTest, BackClosesThePayPasswordSheetBeforeItLeavesTheScreen) {
+  auto pushed = kit::make<kit::ViewController>();
+  pushed->init();
+  pushed->setTitle("在线支付");
+  nav->pushViewController(pushed, false);
+  auto sheet = kit::make<VZBalancePayPasswordView>();
+  sheet->initWithFrame(window->bounds(), 12345, std::string("10.00"));
+  sheet->showBalancePayPasswordView();
+  ASSERT_TRUE(run("expect 请输入支付密码\nback\nwait 1\n")) << runner->failure();
+  EXPECT_FALSE(sheet->superview()) << "the sheet is cancelled";
+  EXPECT_EQ(nav->topViewController(), pushed) << "the screen under it stays";
+  ASSERT_TRUE(run("back\nwait 1\nexpect 你好\n")) << runner->failure();
 }
 
 // A screen under a hidden bar, all of it a pager that scrolls sideways, with the swipe allowed or not.
