@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "kit/graphics/GraphicsContext.h"
+#include "kit/graphics/Path.h"
 #include "kit/views/Touch.h"
 
 namespace kit {
@@ -47,6 +49,42 @@ double Slider::valueAtPoint(Point p) const {
   if (track <= 0) return min_;
   double f = std::clamp((p.x - b.x() - kThumbSize / 2) / track, 0.0, 1.0);
   return min_ + f * (max_ - min_);
+}
+
+void Slider::drawRect(const Rect&) {
+  auto* gc = GraphicsContext::current();
+  if (!gc) return;
+  const Rect b = bounds();
+  const Rect thumb = thumbRectForValue(value_);
+  const double split = thumb.midX();
+  const double y = b.y() + (b.height() - kTrackHeight) / 2;
+  const unsigned state = ControlStateNormal;
+  const auto track = [&](const std::map<unsigned, ImagePtr>& images, const std::optional<Color>& tint, uint32_t colour,
+                         Rect part) {
+    if (part.width() <= 0) return;
+    auto image = images.find(state);
+    if (image != images.end() && image->second) {
+      gc->drawImage(*image->second, {part.x(), b.y() + (b.height() - image->second->size().height) / 2, part.width(),
+                                     image->second->size().height});
+      return;
+    }
+    gc->setFillColor(tint.value_or(Color::hex(colour)));
+    gc->fillPath(Path::roundedRect(part, kTrackHeight / 2));
+  };
+  track(minTrack_, minTint_, kMinimumTrackColour, {b.x(), y, split - b.x(), kTrackHeight});
+  track(maxTrack_, maxTint_, kMaximumTrackColour, {split, y, b.maxX() - split, kTrackHeight});
+  if (auto image = thumbImageForState(state)) {
+    const Size s = image->size();
+    gc->drawImage(*image, {thumb.midX() - s.width / 2, thumb.midY() - s.height / 2, s.width, s.height});
+    return;
+  }
+  // The disc keeps within the bounds, which clip what is drawn, with room for its shadow.
+  const double side = std::max(0.0, std::min(kThumbSize - 3, b.height() - 3));
+  gc->save();
+  gc->setShadow({0, 1}, 1.5, Color{0, 0, 0, 0.35});
+  gc->setFillColor(thumbTint_.value_or(Color::whiteColor()));
+  gc->fillEllipse({thumb.midX() - side / 2, thumb.midY() - side / 2, side, side});
+  gc->restore();
 }
 
 Size Slider::sizeThatFits(Size size) const {

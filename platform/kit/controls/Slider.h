@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 
@@ -9,10 +10,16 @@
 namespace kit {
 
 // A value between a minimum and a maximum chosen by dragging a thumb along a track. While
-// tracking, value changed is sent on every move (continuous) or once at the end.
+// tracking, value changed is sent on every move (continuous) or once at the end. It draws a track
+// 2 points high across its width, in the minimum track's colour up to the thumb's centre and the
+// maximum track's beyond (the track images when set), and the thumb (its image, or a white disc
+// with a soft shadow, as large as the bounds let it be), centred on the track.
 class Slider : public Control {
  public:
   static constexpr double kThumbSize = 31;
+  static constexpr double kTrackHeight = 2;
+  // The colours of the track without tints.
+  static constexpr uint32_t kMinimumTrackColour = 0x007AFF, kMaximumTrackColour = 0xB7B7B7;
 
   double value() const { return value_; }
   void setValue(double v) { setValue(v, false); }
@@ -39,6 +46,8 @@ class Slider : public Control {
   // The value under a point of the bounds.
   double valueAtPoint(Point p) const;
   Size sizeThatFits(Size size) const override;
+  bool drawsContent() const override { return true; }
+  void drawRect(const Rect& rect) override;
 
   bool beginTrackingWithTouch(Touch& touch, const Event* event) override;
   bool continueTrackingWithTouch(Touch& touch, const Event* event) override;

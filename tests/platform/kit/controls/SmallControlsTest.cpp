@@ -79,6 +79,36 @@ TEST_F(SmallControlsTest, SwitchAndSliderFollowTheFinger) {
   EXPECT_DOUBLE_EQ(slider->value(), 0);
 }
 
+// The slider is seen: its track, coloured up to the thumb, and the thumb where the value puts it,
+// also in a strip lower than the thumb's box.
+TEST_F(SmallControlsTest, SliderDrawsItsTrackAndThumbAtItsValue) {
+  struct Row {
+    double height, value;
+  } rows[] = {{31, 0}, {31, 0.5}, {23, 0.25}, {23, 1}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::to_string(row.height) + " " + std::to_string(row.value));
+    auto slider = make<kit::Slider>();
+    slider->initWithFrame({0, 0, 231, row.height});
+    slider->setMinimumTrackTintColor(kit::Color::hex(0xB05EFD));
+    slider->setValue(row.value);
+    cv::Mat m = kit::uprightBGRA(*kit::Renderer::render(*slider, 1));
+    const int mid = m.rows / 2;
+    const int thumb = static_cast<int>(slider->thumbRectForValue(row.value).midX());
+    auto px = [&](int x, int y) { return m.at<cv::Vec4b>(y, x); };
+    auto purple = [](cv::Vec4b p) { return p[3] > 200 && p[2] > 150 && p[1] < 120 && p[0] > 220; };
+    auto grey = [](cv::Vec4b p) { return p[3] > 200 && std::abs(p[2] - 0xB7) < 12 && std::abs(p[0] - 0xB7) < 12; };
+    auto white = [](cv::Vec4b p) { return p[3] > 200 && p[0] > 245 && p[1] > 245 && p[2] > 245; };
+    EXPECT_TRUE(white(px(thumb, mid))) << "the thumb at the value";
+    if (thumb > 20) {
+      EXPECT_TRUE(purple(px(2, mid))) << "the minimum track before the thumb";
+    }
+    if (thumb < 210) {
+      EXPECT_TRUE(grey(px(228, mid))) << "the maximum track after it";
+    }
+    EXPECT_EQ(px(2, 1)[3], 0) << "above the track nothing is drawn";
+  }
+}
+
 TEST_F(SmallControlsTest, SegmentedControlDrawsTheSelectedSegmentFilledAndItsTitles) {
   auto seg = make<kit::SegmentedControl>();
   seg->initWithItems({"款式", "店铺"});
