@@ -111,6 +111,11 @@ void VZPostVC::createGaussImageView() {
   gaussImageView_->setBackgroundColor(colorWithHex(0x18141A, 0.5f));
   auto shade = vzview::picture({0, 133, w, 71}, kit::Image::imageNamed("post_alpha"));
   gaussImageView_->addSubview(shade);
+  // The same shade turned over under the header: its title and back arrow read over whatever the
+  // backdrop shows there, the nails drawn into it too.
+  auto headerShade = vzview::picture({0, 0, w, 71}, kit::Image::imageNamed("post_alpha"));
+  headerShade->setTransform(kit::AffineTransform::scale(1, -1));
+  gaussImageView_->addSubview(headerShade);
   view()->insertSubviewBelow(gaussImageView_, headerView_);
 }
 

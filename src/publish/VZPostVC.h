@@ -24,13 +24,17 @@ class VZSnsModel;
 // The camera-result post page at the end of the try-on road. It composes the animated picture of
 // the hand (the filtered photo, the design's background image and GIF, and the placed nail GIFs),
 // writes it as Documents/gifNail.gif ("gifPath"), saves it to the photo library, and meanwhile
-// shows a saving banner and takes no touches. Then the user writes a title and a description,
-// adds tags (always led by "圣诞活动"), chooses at most one network to share to and sends: the
-// GIF is uploaded, the post is created, the share started and the save-and-share page pushed.
+// shows a saving banner and takes no touches. A composition in which nothing moves is one
+// picture: the photo as large as the camera took it, with the background and the nails, in full
+// colour as Documents/nailPhoto.jpg (its path under "gifPath" all the same). Then the user writes a title and a
+// description, adds tags (always led by "圣诞活动"), chooses at most one network to share to and sends: the GIF is
+// uploaded, the post is created, the share started and the save-and-share page pushed.
 class VZPostVC : public VZBaseVC, public VZResultDelegate, public kit::TextViewDelegate {
  public:
   static constexpr const char* kImageSavedNotification = "ImageSaved";
   static constexpr const char* kGifPathKey = "gifPath";
+  static constexpr const char* kStillFileName = "nailPhoto.jpg";
+  static constexpr double kStillQuality = 0.9;
   static constexpr const char* kFixedTag = "圣诞活动";
   static constexpr double kGifInterval = 0.15;
   static constexpr int64_t kTitleLimit = 40;
@@ -51,6 +55,10 @@ class VZPostVC : public VZBaseVC, public VZResultDelegate, public kit::TextViewD
   // The hand-over record, set by the opener before the view loads.
   const kit::ImagePtr& thumbImage() const { return thumbImage_; }
   void setThumbImage(kit::ImagePtr image) { thumbImage_ = std::move(image); }
+  // The photo as the camera took it, through the beautify page's look and whitening: the still
+  // picture's photo and size (none: the thumbnail stands in).
+  const kit::ImagePtr& photoImage() const { return photoImage_; }
+  void setPhotoImage(kit::ImagePtr image) { photoImage_ = std::move(image); }
   const kit::ImagePtr& guassImage() const { return guassImage_; }
   void setGuassImage(kit::ImagePtr image) { guassImage_ = std::move(image); }
   // Entry 0: the design's background image; entry 1: its background GIF.
@@ -114,7 +122,11 @@ class VZPostVC : public VZBaseVC, public VZResultDelegate, public kit::TextViewD
   // "ImageSaved" follows when the library has answered. Without a GIF nothing is saved, the key
   // is removed and the page says so.
   void createNewGif();
-  // "ImageSaved": the banner shows the GIF (when there is one) and the page takes touches again.
+  // The picture of a composition in which nothing moves: the canvas drawn once at the photo's
+  // size, written as a JPEG, recorded under "gifPath" and saved to the photo library.
+  void createStill();
+  // "ImageSaved": the banner shows the picture (the GIF playing, or the still) when there is one,
+  // and the page takes touches again.
   void fillShareImage(const kit::Notification& notification);
 
   // Sending: the GIF is uploaded, then the post created from the upload's answer.
@@ -165,11 +177,15 @@ class VZPostVC : public VZBaseVC, public VZResultDelegate, public kit::TextViewD
   const std::shared_ptr<kit::Timer>& timer() const { return timer_; }
   // The preview of the written GIF in the banner, once "ImageSaved" arrived with a file.
   const std::shared_ptr<GifView>& previewGifView() const { return previewGifView_; }
+  // The preview of the written still in the banner, the same way.
+  const std::shared_ptr<kit::ImageView>& previewImageView() const { return previewImageView_; }
 
  private:
   void setTouchesEnabled(bool enabled);
   // No GIF came of the composition: the key goes, the page becomes usable and says so.
   void finishWithoutGif();
+  // Records the written picture and hands it to the photo library ("gif" or "jpg").
+  void savePicture(const std::string& path, const std::string& data, const std::string& kind);
   // Hides the loading view, pushes the save-and-share page and hands the data to the network.
   void startShare(const std::shared_ptr<VZShareData>& data,
                   void (*send)(VZSnsModel&, const std::shared_ptr<VZShareData>&));
@@ -177,7 +193,7 @@ class VZPostVC : public VZBaseVC, public VZResultDelegate, public kit::TextViewD
                                           const std::string& selectedImgName, const std::string& title, long tag,
                                           kit::EdgeInsets imageInsets, kit::EdgeInsets titleInsets);
 
-  kit::ImagePtr thumbImage_, guassImage_, shareImage_;
+  kit::ImagePtr thumbImage_, photoImage_, guassImage_, shareImage_;
   std::vector<std::string> backGifGdArray_, gifNailArray_;
   std::vector<VZNailRecord> nailsInfoArray_;
   std::vector<kit::Point> savePointArray_;
@@ -196,7 +212,7 @@ class VZPostVC : public VZBaseVC, public VZResultDelegate, public kit::TextViewD
   std::shared_ptr<VZSnsModel> snsModel_;
   std::vector<ShareEntry> shareArray_;
 
-  std::shared_ptr<kit::ImageView> saveImageView_;
+  std::shared_ptr<kit::ImageView> saveImageView_, previewImageView_;
   std::shared_ptr<GifView> backGifView_, previewGifView_;
   std::vector<kit::ImagePtr> saveGifArray_;
   int64_t gifCount_ = 0;

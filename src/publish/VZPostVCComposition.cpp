@@ -1,5 +1,6 @@
 // The nail GIF of the camera-result post page: composed off screen, photographed once a tick,
-// written, saved to the photo library and previewed.
+// written, saved to the photo library and previewed; or, when nothing in it moves, its one picture
+// at the photo's size.
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
@@ -14,6 +15,7 @@
 #include "kit/graphics/Renderer.h"
 #include "kit/media/PhotoLibrary.h"
 #include "kit/stores/FileSystem.h"
+#include "kit/stores/Sandbox.h"
 #include "kit/stores/UserDefaults.h"
 #include "kit/system/Device.h"
 #include "photo/gif/CreateGifTool.h"
@@ -79,9 +81,15 @@ void VZPostVC::createNailGif() {
     for (const auto& sub : view->subviews())
       if (auto playing = std::dynamic_pointer_cast<GifView>(sub)) longestNail = std::max(longestNail, playing->count());
   }
+  // Nothing moves (a background and nails without animation): one picture, not a GIF.
+  if (gifCount_ < 2 && longestNail < 2) {
+    gifCount_ = 0;
+    createStill();
+    return;
+  }
   // A background without animation (a still picture, a file that cannot be read): the nails'
-  // own animation gives the frames, and a still photo is taken twice, the least a GIF holds.
-  if (gifCount_ < 2) gifCount_ = static_cast<int64_t>(std::max<size_t>(longestNail, 2));
+  // own animation gives the frames.
+  if (gifCount_ < 2) gifCount_ = static_cast<int64_t>(longestNail);
 
   timerCount_ = 0;
   if (timer_) timer_->invalidate();
@@ -116,6 +124,35 @@ kit::ImagePtr VZPostVC::convertViewToImage(kit::View& view) {
   return kit::Renderer::render(view, 1, false);
 }
 
+void VZPostVC::createStill() {
+  // The canvas at the photo's own size: its pixels as the camera took them, in full colour.
+  const kit::ImagePtr photo = photoImage_ && !photoImage_->isEmpty() ? photoImage_ : thumbImage_;
+  const double w = saveImageView_->bounds().size.width;
+  const double scale = photo && w > 0 ? std::max(1.0, photo->size().width * photo->scale() / w) : 1;
+  saveImageView_->setImage(photo);
+  const kit::ImagePtr still = kit::Renderer::render(*saveImageView_, scale, true);
+  saveImageView_ = nullptr;
+  backGifView_ = nullptr;
+  const auto data = still ? kit::jpegRepresentation(*still, kStillQuality) : std::nullopt;
+  const std::string path = kit::fs::join(kit::Sandbox::documents(), kStillFileName);
+  kit::fs::createDirectory(kit::Sandbox::documents());
+  if (!data || !kit::fs::writeFileAtomic(path, *data)) {
+    finishWithoutGif();
+    return;
+  }
+  savePicture(path, *data, "jpg");
+}
+
+void VZPostVC::savePicture(const std::string& path, const std::string& data, const std::string& kind) {
+  kit::UserDefaults::standard().setObject(kGifPathKey, path);
+  kit::PhotoLibrary::shared().writeImageDataToSavedPhotosAlbum(
+      data, kind, [](std::optional<std::string> url, std::optional<kit::Error>) {
+        // Saved or refused, the page goes on: the picture is on disk for the post either way.
+        kit::NotificationCenter::defaultCenter().post(kImageSavedNotification);
+        kit::logInfo("assetURL path: " + url.value_or("(null)"));
+      });
+}
+
 void VZPostVC::createNewGif() {
   auto tool = kit::make<CreateGifTool>();
   const auto path = tool->createGifWithImageArray(saveGifArray_, std::nullopt, static_cast<float>(kGifInterval));
@@ -128,13 +165,7 @@ void VZPostVC::createNewGif() {
     finishWithoutGif();
     return;
   }
-  kit::UserDefaults::standard().setObject(kGifPathKey, *path);
-  kit::PhotoLibrary::shared().writeImageDataToSavedPhotosAlbum(
-      *data, "gif", [](std::optional<std::string> url, std::optional<kit::Error>) {
-        // Saved or refused, the page goes on: the GIF is on disk for the post either way.
-        kit::NotificationCenter::defaultCenter().post(kImageSavedNotification);
-        kit::logInfo("assetURL path: " + url.value_or("(null)"));
-      });
+  savePicture(*path, *data, "gif");
 }
 
 void VZPostVC::finishWithoutGif() {
@@ -151,11 +182,20 @@ void VZPostVC::fillShareImage(const kit::Notification&) {
   const auto data = path ? kit::fs::readFile(*path) : std::nullopt;
   if (data && !data->empty() && gaussImageView_) {
     if (previewGifView_) previewGifView_->removeFromSuperview();
-    previewGifView_ = kit::make<GifView>();
+    if (previewImageView_) previewImageView_->removeFromSuperview();
     const double w = view()->bounds().size.width;
-    previewGifView_->initWithFrame({(w - 111) * 0.5, 43, 111, 148},
-                                   std::vector<unsigned char>(data->begin(), data->end()), kGifInterval);
-    gaussImageView_->addSubview(previewGifView_);
+    const kit::Rect frame{(w - 111) * 0.5, 43, 111, 148};
+    if (data->starts_with("GIF")) {
+      previewGifView_ = kit::make<GifView>();
+      previewGifView_->initWithFrame(frame, std::vector<unsigned char>(data->begin(), data->end()), kGifInterval);
+      gaussImageView_->addSubview(previewGifView_);
+    } else {
+      previewImageView_ = kit::make<kit::ImageView>();
+      previewImageView_->initWithFrame(frame);
+      previewImageView_->setContentMode(kit::ContentMode::ScaleAspectFit);
+      previewImageView_->setImage(kit::Image::imageWithData(*data));
+      gaussImageView_->addSubview(previewImageView_);
+    }
   }
   setTouchesEnabled(true);
 }

@@ -25,7 +25,8 @@ std::shared_ptr<kit::ViewController> VZRoutes::newTopicPost(const std::optional<
   return publish;
 }
 
-std::shared_ptr<kit::ViewController> VZRoutes::tryOnPost(const kit::ImagePtr& thumb, const kit::ImagePtr& blurred,
+std::shared_ptr<kit::ViewController> VZRoutes::tryOnPost(const kit::ImagePtr& thumb, const kit::ImagePtr& photo,
+                                                         const kit::ImagePtr& blurred,
                                                          std::vector<std::string> background,
                                                          std::vector<std::string> gifNails,
                                                          std::vector<VZNailRecord> nails,
@@ -33,6 +34,7 @@ std::shared_ptr<kit::ViewController> VZRoutes::tryOnPost(const kit::ImagePtr& th
   auto post = kit::make<VZPostVC>();
   post->initWithShowBackButton(false);
   post->setThumbImage(thumb);
+  post->setPhotoImage(photo);
   post->setGuassImage(blurred);
   post->setBackGifGdArray(std::move(background));
   post->setGifNailArray(std::move(gifNails));

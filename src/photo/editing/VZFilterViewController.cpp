@@ -299,8 +299,39 @@ void VZFilterViewController::handleConfirmBtnAction() {
   // the photo as the page shows it, with the nails drawn in.
   const kit::ImagePtr shown = filterImageView_->image();
   const kit::ImagePtr withNails = saveImageWithUIImage(shown);
-  pushVC(VZRoutes::tryOnPost(shown, getGaussImageWithImage(withNails ? withNails : shown), backGifGdArray_,
+  pushVC(VZRoutes::tryOnPost(shown, fullPhoto(), getGaussImageWithImage(withNails ? withNails : shown), backGifGdArray_,
                              gifNailArray_, nailsInfoArray_, savePointArray_, saveAngleArray_));
+}
+
+namespace {
+
+// Keeps the one picture an ImageFilter hands over.
+struct KeptPicture : ImageFilterDelegate {
+  kit::ImagePtr picture;
+  bool getFilterImage(const kit::ImagePtr& image) override {
+    picture = image;
+    return true;
+  }
+};
+
+}  // namespace
+
+kit::ImagePtr VZFilterViewController::fullPhoto() {
+  if (!sourceImage_ || sourceImage_->isEmpty()) return nullptr;
+  kit::ImagePtr photo = sourceImage_;
+  auto smoother = kit::make<ImageProcessingBEEPS>();
+  smoother->init();
+  if (auto smoothed = smoother->imageProcessingBEEPS(photo, 30)) photo = smoothed;
+  const kit::Size size = photo->size();
+  auto engine = kit::make<ImageFilter>();
+  engine->initWithImageSize({0, 0, size.width, size.height}, false, photo);
+  auto kept = std::make_shared<KeptPicture>();
+  engine->setChdelegate(kept);
+  engine->switchFilterNow(static_cast<int32_t>(filterIndex_));
+  if (!kept->picture) return nullptr;
+  // The whitening of the last adjustment, as the shown photo has it.
+  auto whitened = colorBalanceEngine_->getImageWithSameConfig(kept->picture);
+  return whitened ? whitened : kept->picture;
 }
 
 void VZFilterViewController::get2DImage() {

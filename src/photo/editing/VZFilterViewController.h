@@ -26,7 +26,8 @@ class VZToolView;
 // The beautify page of the try-on road ("美化照片"): the skin-smoothed photo with the animated
 // nails and the design's animated background over it, eighteen preset looks with their previews
 // in the bottom bar and a whitening level ("美白") remembered per look. Next hands the shown photo,
-// its blur and the nail records to the camera post page.
+// the photo at the camera's size through the same look and whitening, its blur and the nail
+// records to the camera post page.
 class VZFilterViewController : public VZBaseVC,
                                public VZToolViewDelegate,
                                public ImageFilterDelegate,
@@ -66,6 +67,9 @@ class VZFilterViewController : public VZBaseVC,
   // The full-resolution render: nails drawn in, smoothed, through the current look and whitening,
   // posted as "didGetTargetImageNotification".
   void get2DImage();
+  // The photo as the camera took it (the source), smoothed, through the current look and
+  // whitening, made at once; nothing without a source. The post page lays the nails over it.
+  kit::ImagePtr fullPhoto();
   void didGetTargetImageWithNotification(const kit::Notification& notification);
   void handleMenuLeftBtnAction(kit::Button& button);
   std::vector<std::pair<kit::ImagePtr, std::string>> resetFilterSelectViewDataSourceWithArray(

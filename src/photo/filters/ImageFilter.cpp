@@ -43,6 +43,15 @@ void ImageFilter::switchFilter(int32_t index) {
   forceSwitchToNewFilter(index);
 }
 
+void ImageFilter::switchFilterNow(int32_t index) {
+  if (!attachStillImage() && stillImageSource_) {
+    stillImageSource_->removeAllTargets();
+  }
+  currentFilterType_ = index;
+  auto keep = self<ImageFilter>();
+  switchToNewFilter(prepare(index));
+}
+
 void ImageFilter::forceSwitchToNewFilter(int32_t index) {
   currentFilterType_ = index;
   // The task holds the instance until it has run.

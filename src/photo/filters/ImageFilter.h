@@ -25,6 +25,9 @@ class ImageFilter : public IFStillImageChain {
   // Applies look `index` (0–17) to the picture; the result reaches the delegate later. An index
   // outside 0–17 prepares nothing and delivers no picture (nullptr).
   void switchFilter(int32_t index);
+  // The same at once: the look is prepared on the calling thread (the main one) and the picture
+  // reaches the delegate before this returns.
+  void switchFilterNow(int32_t index);
   void SetFilter(int32_t index, const kit::ImagePtr& srcImage);
   // A new picture: the next switch renders it.
   void resetRawImage(const kit::ImagePtr& image);

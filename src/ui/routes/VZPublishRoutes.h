@@ -20,9 +20,11 @@ std::shared_ptr<kit::ViewController> newPost(int64_t imageFrom,
                                              const std::optional<std::string>& storeName);
 // Writing a new post on a topic, the topic's tag filled in (none: no tag).
 std::shared_ptr<kit::ViewController> newTopicPost(const std::optional<std::string>& tagName);
-// Sharing a beautified try-on picture: the picture and its blurred copy, the background GIF
-// pair, the nails' GIFs and records, and the hand's points and angles.
+// Sharing a beautified try-on picture: the picture as shown, the photo as large as the camera took
+// it through the same look and whitening (none: the picture as shown stands in), its blurred
+// copy, the background GIF pair, the nails' GIFs and records, and the hand's points and angles.
 std::shared_ptr<kit::ViewController> tryOnPost(const std::shared_ptr<const kit::Image>& thumb,
+                                               const std::shared_ptr<const kit::Image>& photo,
                                                const std::shared_ptr<const kit::Image>& blurred,
                                                std::vector<std::string> background, std::vector<std::string> gifNails,
                                                std::vector<VZNailRecord> nails, std::vector<kit::Point> points,

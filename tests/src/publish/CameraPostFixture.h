@@ -104,7 +104,8 @@ class CameraPostPage : public ::testing::Test {
     page = kit::make<VZPostVC>();
     page->initWithShowBackButton(false);
     page->setThumbImage(solid(375, 500, {200, 180, 160, 255}));
-    page->setGuassImage(solid(375, 500, {120, 100, 90, 255}));
+    page->setPhotoImage(photo);
+    page->setGuassImage(backdrop ? backdrop : solid(375, 500, {120, 100, 90, 255}));
     page->setBackGifGdArray({backgroundImage(), backGif});
     page->setGifNailArray(gifs);
     page->setNailsInfoArray(nails);
@@ -132,6 +133,8 @@ class CameraPostPage : public ::testing::Test {
   }
 
   std::string backGif;
+  // The photo at the camera's size and the blurred backdrop, when the test gives them.
+  kit::ImagePtr photo, backdrop;
   std::vector<VZNailRecord> nails;
   std::vector<std::string> gifs;
   lqtest::NotificationCounter saved{VZPostVC::kImageSavedNotification};

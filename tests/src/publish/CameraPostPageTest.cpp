@@ -77,6 +77,16 @@ TEST_F(CameraPostScreen, APersonSeesTheSavingBannerThenTheFormReadably) {
     kit::Renderer::writePNG(*window, 2, std::string(folder) + "/camera-post.png");
 }
 
+// The backdrop is the photo with its nails drawn in: a pale hand with white lacquer right under the
+// header leaves its title readable.
+TEST_F(CameraPostScreen, TheTitleReadsOverTheNailsOfAPaleBackdrop) {
+  cv::Mat pale(500, 375, CV_8UC4, cv::Scalar(225, 230, 245, 255));
+  for (int x : {150, 180, 210}) pale(cv::Rect(x, 150, 14, 20)).setTo(cv::Scalar(255, 255, 255, 255));
+  backdrop = kit::imageFromMat(pale);
+  openReady();
+  EXPECT_TRUE(lqtest::showsReadably(*window, {"分享"}, lqtest::kLeastContrast));
+}
+
 TEST_F(CameraPostScreen, TogglesSplitTheWidthAndPlaceTheirTitlesOnlyWhereThereIsRoom) {
   struct Case {
     double width;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 #include <opencv2/core.hpp>
+#include <set>
 
 #include "kit/controls/ActivityIndicatorView.h"
 #include "kit/controls/Button.h"
@@ -134,30 +135,37 @@ TEST_F(CameraPostPage, TouchesAreRefusedWhileSaving) {
 
 // The designs without animation (a still background, nails without GIFs of their own) still
 // give the saved, uploaded and shared GIF: the photo with its nails.
-TEST_F(CameraPostPage, WithoutAnAnimatedBackgroundThePhotoWithItsNailsIsStillSaved) {
+// Nothing moves (a background of one frame, a still picture, none that can be read, a nail without
+// animation): the saved and posted picture is the photo at the camera's size in full colour, a
+// JPEG with the nail at its place; a nail that moves keeps the GIF, as many frames as it has.
+TEST_F(CameraPostPage, AStillCompositionIsOneFullColourPhotoAtTheCamerasSize) {
   struct Case {
     const char* name;
     std::function<std::string()> background;
     bool animatedNail;
-    size_t frames;
   };
   const std::vector<Case> cases = {
-      {"one frame", [] { return camerapost::backgroundGif(1); }, false, 2},
-      {"a still picture", [] { return camerapost::backgroundImage(); }, false, 2},
-      {"unreadable",
+      {"one frame", [] { return camerapost::backgroundGif(1); }, false},
+      {"a still picture", [] { return camerapost::backgroundImage(); }, false},
+      {"missing", [] { return std::string("/nowhere/back.gif"); }, false},
+      {"unreadable, a moving nail",
        [] {
          const std::string path = kit::fs::join(kit::Sandbox::tmp(), "broken.gif");
          kit::fs::writeFileAtomic(path, "GIF89a but nothing after");
          return path;
        },
-       true, 3},
-      {"missing", [] { return std::string("/nowhere/back.gif"); }, false, 2},
+       true},
   };
-  const std::string path = kit::fs::join(kit::Sandbox::documents(), "gifNail.gif");
+  // The camera's photo, twice the canvas's size: a ramp of more shades than a GIF's palette holds.
+  cv::Mat ramp(1000, 750, CV_8UC4);
+  for (int y = 0; y < ramp.rows; ++y)
+    for (int x = 0; x < ramp.cols; ++x) ramp.at<cv::Vec4b>(y, x) = cv::Vec4b(x * 255 / 749, y * 255 / 999, 128, 255);
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     handOver(2);
     backGif = c.background();
-    // The nail's green picture; the animated one has a GIF of three frames over it.
+    photo = kit::imageFromMat(ramp);
+    // The nail's green picture; the moving one has a GIF of three frames over it.
     nails[0].image = camerapost::solid(10, 20, {0, 255, 0, 255});
     if (c.animatedNail) {
       const auto frame = camerapost::solid(20, 20, {0, 255, 0, 255});
@@ -169,26 +177,45 @@ TEST_F(CameraPostPage, WithoutAnAnimatedBackgroundThePhotoWithItsNailsIsStillSav
     const size_t assets = kit::PhotoLibrary::shared().assetPaths().size();
     const int before = saved.count;
     open();
-    EXPECT_EQ(page->gifCount(), static_cast<int64_t>(c.frames)) << c.name;
-    for (size_t i = 0; i < c.frames && page->timer() && page->timer()->isValid(); ++i)
+    for (int i = 0; i < 4 && page->timer() && page->timer()->isValid(); ++i)
       lqtest::clock().advance(VZPostVC::kGifInterval);
-    ASSERT_TRUE(lqtest::runUntil([&] { return saved.count > before; }, 20)) << c.name;
+    ASSERT_TRUE(lqtest::runUntil([&] { return saved.count > before; }, 20));
     kit::RunLoop::main().runPending();
-    EXPECT_EQ(gifPath(), path) << c.name;
-    EXPECT_EQ(kit::PhotoLibrary::shared().assetPaths().size(), assets + 1) << c.name;
-    EXPECT_EQ(tip(), "") << c.name;
-    EXPECT_TRUE(page->view()->isUserInteractionEnabled()) << c.name;
-    EXPECT_TRUE(page->previewGifView()) << c.name;
-    // Every frame shows the nail at its place on the canvas, (187.5, 250), over the photo.
-    const auto frames = GifView::framesOfFile(path);
-    ASSERT_EQ(frames.size(), c.frames) << c.name;
-    for (const auto& frame : frames) {
-      const cv::Mat m = kit::matOf(*frame);
-      const cv::Vec4b nail = m.at<cv::Vec4b>(250, 187);
-      EXPECT_TRUE(nail[1] > 200 && nail[0] < 60 && nail[2] < 60) << c.name << ": " << nail;
-      const cv::Vec4b around = m.at<cv::Vec4b>(400, 100);
-      EXPECT_FALSE(around[1] > 200 && around[0] < 60 && around[2] < 60) << c.name << ": only the nail, " << around;
+    EXPECT_EQ(kit::PhotoLibrary::shared().assetPaths().size(), assets + 1);
+    EXPECT_EQ(tip(), "");
+    EXPECT_TRUE(page->view()->isUserInteractionEnabled());
+    const std::string written = gifPath();
+    const std::string bytes = kit::fs::readFile(written).value_or("");
+    if (c.animatedNail) {
+      EXPECT_EQ(written, kit::fs::join(kit::Sandbox::documents(), "gifNail.gif"));
+      EXPECT_TRUE(bytes.starts_with("GIF"));
+      EXPECT_EQ(GifView::framesOfFile(written).size(), 3u);
+      EXPECT_TRUE(page->previewGifView());
+      TearDown();
+      continue;
     }
+    EXPECT_EQ(written, kit::fs::join(kit::Sandbox::documents(), VZPostVC::kStillFileName));
+    ASSERT_TRUE(bytes.starts_with("\xFF\xD8")) << "a JPEG";
+    const auto still = kit::Image::imageWithData(bytes);
+    ASSERT_TRUE(still);
+    const cv::Mat m = kit::matOf(*still);
+    EXPECT_EQ(m.size(), cv::Size(750, 1000)) << "the photo's size, not the canvas's";
+    // The nail at its place, (187.5, 250) on the canvas, twice as far on the photo.
+    const cv::Vec4b nail = m.at<cv::Vec4b>(500, 375);
+    EXPECT_TRUE(nail[1] > 200 && nail[0] < 60 && nail[2] < 60) << nail;
+    // Full colour: the ramp's shades, far more than 256 of them, within a few steps of the photo.
+    std::set<uint32_t> shades;
+    for (int y = 0; y < m.rows; y += 3)
+      for (int x = 0; x < m.cols; x += 3) {
+        const cv::Vec4b p = m.at<cv::Vec4b>(y, x);
+        shades.insert(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+      }
+    EXPECT_GT(shades.size(), 2000u);
+    const cv::Vec4b corner = m.at<cv::Vec4b>(900, 100);
+    EXPECT_NEAR(corner[0], 100 * 255 / 749, 6);
+    EXPECT_NEAR(corner[1], 900 * 255 / 999, 6);
+    EXPECT_TRUE(page->previewImageView());
+    EXPECT_FALSE(page->previewGifView());
     TearDown();
   }
 }

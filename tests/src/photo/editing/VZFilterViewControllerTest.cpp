@@ -192,6 +192,7 @@ TEST_F(BeautifyPage, NextHandsOverAndBackResets) {
   // Every preview has arrived, so none comes in after the reset that back makes.
   ASSERT_TRUE(lqtest::runUntil([&] { return page->previewCounter() == 18; }, 60));
   settle();
+  page->sliderValueDidChangedWithValue(0.5f);
   page->filterSelectView()->nextStepBtn()->sendActionsForControlEvents(kit::ControlEventTouchUpInside);
   settle(0.3);
   EXPECT_EQ(nav->topViewController(), page) << "after the bars are hidden";
@@ -199,6 +200,12 @@ TEST_F(BeautifyPage, NextHandsOverAndBackResets) {
   auto post = std::dynamic_pointer_cast<VZPostVC>(nav->topViewController());
   ASSERT_TRUE(post);
   EXPECT_EQ(post->thumbImage(), page->filterImageView()->image());
+  // The photo as the camera took it, at its size, whitened as the shown one is (red raised most).
+  ASSERT_TRUE(post->photoImage());
+  EXPECT_EQ(kit::matOf(*post->photoImage()).size(), cv::Size(180, 240));
+  const cv::Scalar source = cv::mean(kit::matOf(*page->sourceImage()));
+  const cv::Scalar full = cv::mean(kit::matOf(*post->photoImage()));
+  EXPECT_GT(full[2] - source[2], full[0] - source[0]);
   ASSERT_TRUE(post->guassImage());
   EXPECT_EQ(kit::matOf(*post->guassImage()).size(), kit::matOf(*post->thumbImage()).size());
   EXPECT_EQ(post->nailsInfoArray(), records);
