@@ -132,4 +132,8 @@ std::string describe(const std::optional<int64_t>& value) {
   return value ? std::to_string(*value) : "(null)";
 }
 
+std::string digits(const std::optional<int64_t>& value) {
+  return value ? std::to_string(*value) : std::string();
+}
+
 }  // namespace lq::convert

@@ -53,4 +53,8 @@ std::string describe(const nlohmann::json& value);
 // none. 7 → "7", -1 → "-1", nothing → "(null)".
 std::string describe(const std::optional<int64_t>& value);
 
+// An optional integer (a count, an id) as a screen shows it: its digits, or the empty text when
+// there is none, never "(null)". 7 → "7", nothing → "".
+std::string digits(const std::optional<int64_t>& value);
+
 }  // namespace lq::convert

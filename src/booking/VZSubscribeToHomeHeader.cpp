@@ -4,12 +4,12 @@
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
 #include "foundation/views/VZPlainView.h"
+#include "foundation/views/VZScreenScale.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
 #include "kit/graphics/Image.h"
 #include "kit/stores/Bundle.h"
-#include "kit/system/Device.h"
 #include "kit/views/TapGestureRecognizer.h"
 
 namespace {
@@ -31,10 +31,9 @@ void VZSubscribeToHomeHeader::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);
   setBackgroundColor(colorWithHex(0xF2F2F2));
   const double h = frame.size.height, w = frame.size.width;
-  const bool wide = kit::Screen::main().bounds().size.width > 375;
 
-  leftImageV_ =
-      vzview::picture({15, (h - 11) / 2 + 4, 2, 11}, bundlePicture(wide ? "recommend_home@3x" : "recommend_home@2x"));
+  leftImageV_ = vzview::picture({15, (h - 11) / 2 + 4, 2, 11},
+                                bundlePicture(std::string("recommend_home") + vzscreenscale::suffix()));
   addSubview(leftImageV_);
 
   leftTextL_ = headerLabel({leftImageV_->frame().maxX() + 3, 8, 50, h - 8}, "推荐", 13);

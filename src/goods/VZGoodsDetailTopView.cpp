@@ -9,6 +9,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZPlainView.h"
+#include "foundation/views/VZScreenScale.h"
 #include "goods/VZGoodsDetailLayout.h"
 #include "goods/VZGoodsDetailTopViewDelegate.h"
 #include "goods/VZOrderGoodsDetailVC.h"
@@ -38,10 +39,6 @@ constexpr long kPagesLimit = 1 << 20;
 
 std::string priceText(const std::optional<int64_t>& fen) {
   return "￥" + vzmoney::yuanText(fen.value_or(0));
-}
-
-std::string numberText(const std::optional<int64_t>& n) {
-  return n ? std::to_string(*n) : std::string();
 }
 
 }  // namespace
@@ -114,7 +111,7 @@ void VZGoodsDetailTopView::addMarks() {
   std::vector<std::string> names;
   if (kind == 1 || kind == 3) names.push_back("order_to_store");
   if (kind == 2 || kind == 3) names.push_back("order_to_home");
-  const std::string scale = screenWidth() > 375 ? "@3x" : "@2x";
+  const std::string scale = vzscreenscale::suffix();
   double x = originalLabel_->frame().maxX() + 10;
   for (const auto& name : names) {
     auto mark = vzview::picture({x, originalLabel_->frame().y() + 1, 21, 13}, bundlePicture(name + scale));
@@ -130,8 +127,9 @@ void VZGoodsDetailTopView::addFacts() {
   char minutes[64];
   std::snprintf(minutes, sizeof minutes, "耗时：%.0f分钟",
                 goodsItem_ && goodsItem_->goods_info ? goodsItem_->goods_info->cost_min : 0.0);
-  const std::string texts[] = {minutes, "保持：" + numberText(goodsItem_ ? goodsItem_->keep_time : std::nullopt) + "天",
-                               "已预约：" + numberText(goodsItem_ ? goodsItem_->sales_num : std::nullopt) + "人"};
+  const std::string texts[] = {
+      minutes, "保持：" + lq::convert::digits(goodsItem_ ? goodsItem_->keep_time : std::nullopt) + "天",
+      "已预约：" + lq::convert::digits(goodsItem_ ? goodsItem_->sales_num : std::nullopt) + "人"};
   const kit::TextAlignment alignments[] = {kit::TextAlignment::Left, kit::TextAlignment::Center,
                                            kit::TextAlignment::Right};
   for (int i = 0; i < 3; ++i) {

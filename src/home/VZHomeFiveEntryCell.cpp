@@ -6,6 +6,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZScreen.h"
+#include "foundation/views/VZScreenScale.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -77,7 +78,7 @@ void VZHomeFiveEntryCell::configEntryCellWith(const std::shared_ptr<kit::Object>
     }
     return;
   }
-  const char* suffix = vzscreen::width() > 375 ? "@3x" : "@2x";
+  const char* suffix = vzscreenscale::suffix();
   for (size_t i = 0; i < buttons_.size(); ++i)
     buttons_[i]->setImage(resourceImage("index_action_" + std::to_string(i) + suffix, "png"), kit::ControlStateNormal);
   lq::cancelCurrentImageLoad(*bgView_);

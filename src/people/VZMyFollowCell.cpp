@@ -19,6 +19,7 @@
 #include "kit/text/Text.h"
 #include "kit/views/Layer.h"
 #include "kit/views/TapGestureRecognizer.h"
+#include "lq/Convert.h"
 #include "service/VZInterface.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/records/VZImageItem.h"
@@ -37,9 +38,6 @@ constexpr int64_t kMeasuredLength = 30;
 
 double textWidth() {
   return vzscreen::width() - 61 - 8;
-}
-std::string numberText(const std::optional<int64_t>& n) {
-  return n ? std::to_string(*n) : std::string();
 }
 
 // The cover of a group deal, a square picture record made for the purpose.
@@ -202,8 +200,8 @@ void VZMyFollowCell::fillFollowCellItem(const std::shared_ptr<VZFeedItem>& item)
       pictureCount_ = 1;
     }
     lblLike_->setText("喜欢数");
-    lblLikeNum_->setText(post ? numberText(post->like_num) : "");
-    lblCommentNum_->setText(post ? numberText(post->comment_num) : "");
+    lblLikeNum_->setText(post ? lq::convert::digits(post->like_num) : "");
+    lblCommentNum_->setText(post ? lq::convert::digits(post->comment_num) : "");
     lblTime_->setText(parser.parserTime(post ? post->create_time() : std::nullopt));
   } else if (type == "plot" || type == "goods") {
     for (const auto* grid = gridPictures(*item); grid && pictureCount_ < std::min(grid->size(), kSlots);
@@ -217,8 +215,8 @@ void VZMyFollowCell::fillFollowCellItem(const std::shared_ptr<VZFeedItem>& item)
     if (type == "plot") {
       const auto& plot = item->feedNewPostDetail;
       lblLike_->setText("喜欢数");
-      lblLikeNum_->setText(plot ? numberText(plot->like_num) : "");
-      lblCommentNum_->setText(plot ? numberText(plot->comment_num) : "");
+      lblLikeNum_->setText(plot ? lq::convert::digits(plot->like_num) : "");
+      lblCommentNum_->setText(plot ? lq::convert::digits(plot->comment_num) : "");
       lblTime_->setText(parser.parserTime(plot ? plot->create_time : std::nullopt));
     } else {
       const auto& goods = item->goodsItem;
@@ -230,7 +228,7 @@ void VZMyFollowCell::fillFollowCellItem(const std::shared_ptr<VZFeedItem>& item)
     createImageViewWithUrl(couponsCover(item->couponsItem.get())->getDefaultImageURL(), 0);
     pictureCount_ = 1;
     lblLike_->setText("已售出");
-    lblLikeNum_->setText(item->couponsItem ? numberText(item->couponsItem->buy_instance_amount) : "");
+    lblLikeNum_->setText(item->couponsItem ? lq::convert::digits(item->couponsItem->buy_instance_amount) : "");
     lblTime_->setText("");
   }
   lblContent_->setText(contentText(*item));

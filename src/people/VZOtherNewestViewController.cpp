@@ -51,10 +51,6 @@ kit::ImagePtr blurred(const kit::ImagePtr& image) {
   return image ? lq::applyBlur(*image, 20, kit::Color::clearColor(), 1) : nullptr;
 }
 
-std::string numberText(const std::optional<int64_t>& n) {
-  return n ? std::to_string(*n) : std::string();
-}
-
 }  // namespace
 
 VZOtherNewestViewController::~VZOtherNewestViewController() {
@@ -319,9 +315,9 @@ void VZOtherNewestViewController::fillObject(const std::shared_ptr<VZUserInfoIte
   header->lqNumberLabel()->setFrame({(w - tw - 20) / 2, avatar.maxY() + 36, tw + 20, 20});
   header->lqNumberLabel()->setText(number);
 
-  header->likNumberLabel()->setText(numberText(user->like_num));
-  header->fansNumberLabel()->setText(numberText(user->fans_num));
-  header->fellowNumberLabel()->setText(numberText(user->following));
+  header->likNumberLabel()->setText(lq::convert::digits(user->like_num));
+  header->fansNumberLabel()->setText(lq::convert::digits(user->fans_num));
+  header->fellowNumberLabel()->setText(lq::convert::digits(user->following));
   header->addPersonIdentityViewWithInfo(user);
 
   if (strings->isNONil(user->store_id) && strings->isNONil(user->store_name)) {

@@ -6,6 +6,7 @@
 #include "kit/graphics/Image.h"
 #include "kit/stores/Settings.h"
 #include "kit/text/Text.h"
+#include "lq/Convert.h"
 #include "lq/HTTPRequest.h"
 #include "lq/images/ImageCache.h"
 #include "service/VZInterface.h"
@@ -38,14 +39,10 @@ bool present(const std::optional<std::string>& text) {
   return text && !text->empty();
 }
 
-std::string number(const std::optional<int64_t>& value) {
-  return value ? std::to_string(*value) : std::string();
-}
-
 // The picture of the payload's size on the image server, width first as the image server reads it.
 std::string sizedPictureAddress(const VZShareData& data) {
-  return VZShareContentUtl::getImageSaveId(data.imageId.value_or(""), number(data.imageWidth),
-                                           number(data.imageHeight));
+  return VZShareContentUtl::getImageSaveId(data.imageId.value_or(""), lq::convert::digits(data.imageWidth),
+                                           lq::convert::digits(data.imageHeight));
 }
 
 // The post's share page, the page's address escaped and the id appended; nothing without an id.

@@ -7,6 +7,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZScreen.h"
+#include "foundation/views/VZScreenScale.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/stores/Bundle.h"
@@ -31,7 +32,7 @@ kit::ImagePtr bundlePicture(const std::string& file) {
 }  // namespace
 
 std::string VZAddOrderResultHeaderView::successImageFile() {
-  return std::string("evalutionSuccess") + (vzscreen::width() > 375 ? "@3x" : "@2x");
+  return std::string("evalutionSuccess") + vzscreenscale::suffix();
 }
 
 void VZAddOrderResultHeaderView::initWithFrame(const kit::Rect& frame) {

@@ -15,6 +15,7 @@
 #include "kit/text/Text.h"
 #include "kit/views/Layer.h"
 #include "kit/views/TapGestureRecognizer.h"
+#include "lq/Convert.h"
 #include "service/records/VZFansItem.h"
 #include "service/records/VZUserInfoItem.h"
 #include "ui/controls/VZFeedViews.h"
@@ -23,10 +24,6 @@ namespace {
 
 constexpr size_t kNickLength = 12;
 constexpr double kAvatarSide = 40;
-
-std::string countText(const std::optional<int64_t>& n) {
-  return n ? std::to_string(*n) : std::string();
-}
 
 // The width a label's text takes on one line of the given height, rounded up.
 double textWidth(const kit::Label& label, double height) {
@@ -79,8 +76,8 @@ void VZUserFansCell::setFansItem(const std::shared_ptr<VZFansItem>& item) {
   const auto& user = item->userInfo;
   // Cut on a character boundary, never inside a surrogate pair.
   lblUserName_->setText(kit::text::prefix(user ? user->user_nick().value_or("") : "", kNickLength));
-  lblPostNum_->setText(countText(item->post_num));
-  lblFollowNum_->setText(countText(item->fans_num));
+  lblPostNum_->setText(lq::convert::digits(item->post_num));
+  lblFollowNum_->setText(lq::convert::digits(item->fans_num));
   imageWithUrlStr(userHeader_, user ? user->getUserImageURLWithSize(150) : std::nullopt,
                   kit::Image::imageNamed("3tagBaseHeader.png"));
   if (!user || !user->getUserImageURLWithSize(150)) userHeader_->setImage(kit::Image::imageNamed("3tagBaseHeader.png"));
