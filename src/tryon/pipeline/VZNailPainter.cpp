@@ -809,8 +809,13 @@ bool VZNailPainter::showsNailPlates(const cv::Mat& frame, const cv::Mat& handMas
   const HandSampler hand(handMask, frame.size());
   const HandMeasure measure = measureHand(frame, handMask, hand, fingers);
   std::vector<double> steps;
-  for (const FingerEnd& f : measure.fingers) {
-    if (!f.ok || !endsInTheOpen(frame, hand, f.end, f.axis, f.width)) continue;
+  for (FingerEnd f : measure.fingers) {
+    if (!f.ok) continue;
+    // A nail of another colour than the skin (painted, dark) is left out of the skin mask, which
+    // then ends at its cuticle: the finger's end and its plate are read past the mask, where the
+    // painter lays the nail, not at the mask's end, whose stretch inwards is bare skin as a pad's is.
+    f.end = endPastTheMask(frame, hand, f.end, f.axis, f.width);
+    if (!endsInTheOpen(frame, hand, f.end, f.axis, f.width)) continue;
     const double step = cuticleStep(frame, f);
     // One clear plate is enough: with too few fingers to judge a hand, or with enough, the hand shows
     // nail plates either way, so the fingers after it need not be looked at.

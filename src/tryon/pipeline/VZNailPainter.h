@@ -108,7 +108,8 @@ class VZNailPainter {
   // Whether the fingers' ends show nail plates, as on the back of a hand: the cuticle, the edge
   // where the plate meets the skin across the finger, is a colour step. The palm side shows the
   // fingertips' pads, which have no such edge: a hand none of whose measured fingers' ends in the
-  // open shows a step of kClearPlate is the palm side. True when fewer than kFingersToJudgeAHand
+  // open shows a step of kClearPlate is the palm side (a finger's end read past a skin mask that
+  // leaves a painted nail out, where its nail is laid). True when fewer than kFingersToJudgeAHand
   // ends can be judged: one or two fingers may be anything. paint() refuses a single measured
   // finger's end whose step a person could not see (below kJustNoticeable), and in a video a new
   // finger's until it has shown its plate in two frames in a row. It refuses, too, every new finger

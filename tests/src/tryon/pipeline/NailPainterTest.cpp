@@ -446,6 +446,33 @@ TEST(NailPainter, AFingerWhoseDarkNailTheSkinMaskLeavesOutEndsWhereItsNailEnds) 
   EXPECT_GE(paintOf(hand.frame, frame, nail).medianCoverage(), 0.7) << "the dark nail is painted";
 }
 
+TEST(NailPainter, AHandWhoseDarkNailsTheSkinMaskLeavesOutShowsNailPlates) {
+  // Painted nails are not skin-coloured: the skin mask stops at every cuticle and the detector's
+  // tips lie there. The plates are seen from the fingers' ends past the mask, where the painter lays
+  // them, not from the mask's ends, whose stretch inwards is the finger's bare skin, as a pad's is.
+  lqtest::SyntheticHand::Params p;
+  auto hand = lqtest::SyntheticHand::generate(p);
+  std::vector<VZNailPainter::Finger> fingers;
+  for (const auto& m : hand.fingers) {
+    const cv::Point2d along = (m.base - m.tip) / cv::norm(m.base - m.tip), across(along.y, -along.x);
+    cv::Mat nail = cv::Mat::zeros(hand.nailMask.size(), CV_8UC1);
+    cv::circle(nail, cv::Point(m.tip + along * (0.5 * m.width)), int(0.6 * m.width), cv::Scalar(255), -1);
+    nail &= hand.nailMask;
+    hand.frame.setTo(cv::Scalar(70, 30, 150, 255), nail);
+    const cv::Point2d cuticle = m.tip + along * m.width, far = cuticle - along * (1.5 * m.width);
+    const std::vector<cv::Point> ahead{cuticle + across * m.width, cuticle - across * m.width, far - across * m.width,
+                                       far + across * m.width};
+    fingers.push_back({{cuticle.x, cuticle.y}, {m.base.x, m.base.y}});
+    cv::fillConvexPoly(hand.mask, ahead, cv::Scalar(0));
+  }
+  EXPECT_TRUE(VZNailPainter::showsNailPlates(hand.frame, hand.mask, fingers));
+  cv::Mat frame = hand.frame.clone();
+  const auto nails = VZNailPainter(solidDesign({200, 40, 40, 255})).paint(frame, hand.mask, fingers);
+  EXPECT_GE(std::count_if(nails.begin(), nails.end(), [](const auto& n) { return n.painted; }), 3);
+  const BGRAVideoFrame f{size_t(hand.frame.cols), size_t(hand.frame.rows), size_t(hand.frame.step), hand.frame.data};
+  EXPECT_TRUE(VZTryOnPipeline::detect(f).detection.ok) << "the detector's own mask leaves the dark nails out too";
+}
+
 TEST(NailPainter, ATipOutsideTheFramePaintsNothingEvenWhereItsLineCrossesTheHand) {
   // The camera parks the nails it does not draw past the frame's right edge; the line from there
   // to a finger's base runs over the hand.
