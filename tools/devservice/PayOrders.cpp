@@ -605,12 +605,13 @@ void releaseBooking(Context& ctx, const std::string& orderId) {
     if (!o.is_object()) return;
     ctx.store.exec("DELETE FROM booked_slots WHERE order_id = ?", {orderId});
     const std::string ids = o["red_ids"].is_string() ? o["red_ids"].get<std::string>() : std::string();
+    std::vector<std::string> taken;
     for (size_t start = 0; start < ids.size();) {
       const size_t end = std::min(ids.find(',', start), ids.size());
-      ctx.store.exec("UPDATE user_red_packets SET status = 1 WHERE red_id = ? AND user_id = ? AND status = 2",
-                     {ids.substr(start, end - start), fenOf(o["user_id"])});
+      taken.push_back(ids.substr(start, end - start));
       start = end + 1;
     }
+    giveBackRedPackets(ctx, fenOf(o["user_id"]), taken);
     ctx.store.exec("UPDATE pay_orders SET red_ids = '' WHERE order_id = ?", {orderId});
   });
 }

@@ -39,6 +39,19 @@ std::string rewardIdOf(const std::string& orderId) {
   return "w" + orderId;
 }
 
+// Whether the group-deal order was refunded whole: none of its codes kept (1 unused, 2 used), and
+// the order refunded (5) or its codes in refund or refunded (4, 8).
+bool refundedWhole(Context& ctx, const std::string& orderId) {
+  auto codes = [&](const char* states) {
+    return ctx.store.integer(
+        std::string("SELECT COUNT(*) FROM deal_order_codes WHERE order_id = ? AND item_status IN ") + states,
+        {orderId});
+  };
+  if (codes("(1, 2)") > 0) return false;
+  return ctx.store.integer("SELECT COUNT(*) FROM deal_orders WHERE order_id = ? AND mix_status = 5", {orderId}) > 0 ||
+         codes("(4, 8)") > 0;
+}
+
 int64_t integerOf(const json& v) {
   return lq::convert::integerOf(v).value_or(0);
 }
@@ -337,13 +350,7 @@ json rewardPacket(Call& call) {
   const int64_t state = integerOf(order["mix_status"]);
   if (state != 1 && state != 3 && state != 4 && state != 5)
     throw Fault{code::kBadRequest, "order not paid", "订单尚未支付"};
-  // Codes 1 unused and 2 used are kept; 4 and 8 are in refund or refunded.
-  auto codes = [&](const char* states) {
-    return call.ctx.store.integer(
-        std::string("SELECT COUNT(*) FROM deal_order_codes WHERE order_id = ? AND item_status IN ") + states,
-        {orderId});
-  };
-  if (codes("(1, 2)") == 0 && (state == 5 || codes("(4, 8)") > 0))
+  if (refundedWhole(call.ctx, orderId))
     throw Fault{code::kBadRequest, "the order is refunded whole", "订单已退款，没有奖励红包"};
   const std::string id = rewardIdOf(orderId);
   const int64_t now = call.ctx.now();
@@ -443,6 +450,18 @@ RedPackets takeRedPackets(Context& ctx, int64_t userId, int64_t storeId, int64_t
 void withdrawPurchaseReward(Context& ctx, const std::string& orderId) {
   ctx.store.exec("UPDATE user_red_packets SET status = 3, end_time = ? WHERE red_id = ? AND status = 1",
                  {Context::timeText(ctx.now()), rewardIdOf(orderId)});
+}
+
+void giveBackRedPackets(Context& ctx, int64_t userId, const std::vector<std::string>& ids) {
+  for (const auto& id : ids) {
+    if (ctx.store.change("UPDATE user_red_packets SET status = 1 WHERE red_id = ? AND user_id = ? AND status = 2",
+                         {id, userId}) != 1)
+      continue;
+    // A reward whose order was refunded whole while the order held it goes now, as it went then.
+    const json r = ctx.store.row("SELECT root_id FROM user_red_packets WHERE red_id = ?", {id});
+    if (r["root_id"] == "reward" && id.starts_with("w") && refundedWhole(ctx, id.substr(1)))
+      withdrawPurchaseReward(ctx, id.substr(1));
+  }
 }
 
 const Part& redPacketsPart() {

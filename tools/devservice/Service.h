@@ -308,6 +308,9 @@ void releaseLapsedBookings(Context& ctx, int64_t userId);
 // The purchase reward of a group-deal order withdrawn when it is unused: the order was refunded
 // whole (RedPackets.cpp).
 void withdrawPurchaseReward(Context& ctx, const std::string& orderId);
+// Gives the user the red packets an unpaid order took back, usable again; a purchase reward whose
+// order was refunded whole meanwhile is withdrawn instead (RedPackets.cpp).
+void giveBackRedPackets(Context& ctx, int64_t userId, const std::vector<std::string>& ids);
 // The vouchers of a group deal the user holds (Orders.cpp): those of her paid orders that are not
 // refunded or in refund and, with `unpaidToo`, those of her unpaid orders not cancelled; the order
 // `except` left out.

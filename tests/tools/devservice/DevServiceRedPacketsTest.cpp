@@ -209,4 +209,39 @@ TEST_F(DevServiceRedPackets, AWholeRefundWithdrawsTheOrdersUnusedReward) {
   EXPECT_EQ(after->red_status, 1);
 }
 
+// A reward an unpaid booking holds when its order is refunded whole is not hers again when the
+// booking is cancelled: it is withdrawn then, as it would have been had it lain unused.
+TEST_F(DevServiceRedPackets, ARewardABookingHeldThroughTheWholeRefundIsWithdrawnWhenTheBookingIsCancelled) {
+  login();
+  ASSERT_EQ(codeOf(send("api/pay_order",
+                        {{"order_id", "LQ20261210002"}, {"third_party", "balance"}, {"user_pwd", "123456"}})),
+            "1");
+  auto packet = reward("LQ20261210002");
+  ASSERT_TRUE(packet);
+  const auto booking = send("api/add_to_order", {{"goods_list", "subscribe_28_1"},
+                                                 {"goods_id", "28"},
+                                                 {"store_id", "10"},
+                                                 {"username", "小甲酱"},
+                                                 {"mobile_phone", "13800138000"},
+                                                 {"subscribe_time", chinaTime(1, 14)},
+                                                 {"order_price", "58.50"},
+                                                 {"mode", "1"},
+                                                 {"red_list", "RWLQ20261210002_" + *packet->red_id}});
+  ASSERT_EQ(codeOf(booking), "1") << booking.response.dump();
+  ASSERT_EQ(detail(*packet->red_id)->red_status, 2);
+  const auto codes = send("api/get_one_order", {{"order_id", "LQ20261210002"}}).response["content"]["items_list"];
+  ASSERT_EQ(codes.size(), 1u);
+  ASSERT_EQ(codeOf(send("api/add_to_refund",
+                        {{"order_id", "LQ20261210002"},
+                         {"items_list", "coupons_LQ20261210002_" + lq::convert::describe(codes[0]["item_id"])},
+                         {"reason", "其他原因"}})),
+            "1");
+  ASSERT_EQ(codeOf(send("mapi/set_subscribe_order_by_orderid",
+                        {{"order_id", booking.response["content"]["order_id"]}, {"status", "2"}})),
+            "1");
+  EXPECT_EQ(detail(*packet->red_id)->red_status, 3);
+  const auto usable = send("mapi/get_user_red_packets", {{"store_id", "10"}, {"goods_id", "28"}});
+  for (const auto& r : usable.response["content"]["red_list"]) EXPECT_NE(r["red_id"], *packet->red_id);
+}
+
 }  // namespace
