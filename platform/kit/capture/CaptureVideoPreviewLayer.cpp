@@ -40,37 +40,6 @@ class CaptureVideoPreviewLayer::Tap : public CaptureOutput {
 
 namespace {
 
-// The display's normalised point (u, v) in the sensor's normalised space, and back.
-Point toSensor(Point d, ImageOrientation o) {
-  switch (o) {
-    case ImageOrientation::Right:
-      return {d.y, 1 - d.x};
-    case ImageOrientation::Left:
-      return {1 - d.y, d.x};
-    case ImageOrientation::Down:
-      return {1 - d.x, 1 - d.y};
-    default:
-      return d;
-  }
-}
-
-Point fromSensor(Point s, ImageOrientation o) {
-  switch (o) {
-    case ImageOrientation::Right:
-      return {1 - s.y, s.x};
-    case ImageOrientation::Left:
-      return {s.y, 1 - s.x};
-    case ImageOrientation::Down:
-      return {1 - s.x, 1 - s.y};
-    default:
-      return s;
-  }
-}
-
-bool quarterTurned(ImageOrientation o) {
-  return o == ImageOrientation::Right || o == ImageOrientation::Left;
-}
-
 ContentMode contentModeOf(const std::string& gravity) {
   if (gravity == kLayerVideoGravityResizeAspect) return ContentMode::ScaleAspectFit;
   if (gravity == kLayerVideoGravityResizeAspectFill) return ContentMode::ScaleAspectFill;
@@ -128,29 +97,38 @@ void CaptureVideoPreviewLayer::showNewest() {
   setContents(opaque ? imageFromOpaqueMat(rows, 1, o) : imageFromMat(rows, 1, o));
 }
 
-Rect CaptureVideoPreviewLayer::pictureRect(int* orientation) const {
-  const auto o = imageOrientationForVideoOrientation(int(tap_->connection()->videoOrientation()));
-  *orientation = int(o);
+ContentMode CaptureVideoPreviewLayer::contentMode() const {
+  return contentModeOf(gravity_);
+}
+
+ImageOrientation CaptureVideoPreviewLayer::pictureOrientation() const {
+  return imageOrientationForVideoOrientation(int(tap_->connection()->videoOrientation()));
+}
+
+FrameFit CaptureVideoPreviewLayer::frameFit() const {
   const auto ports = tap_->connection()->inputPorts();
+  // Without an input the picture's shape is not known: it is taken to fill the layer.
+  const Size aperture = ports.empty() ? Size{} : ports.front().cleanAperture;
   const Rect b = bounds();
-  if (ports.empty() || gravity_ == kLayerVideoGravityResize) return b;
-  Size aperture = ports.front().cleanAperture;
-  if (quarterTurned(o)) aperture = {aperture.height, aperture.width};
-  return Renderer::contentRect(contentModeOf(gravity_), aperture, b);
+  if (aperture.width <= 0 || aperture.height <= 0) {
+    const bool turned =
+        pictureOrientation() == ImageOrientation::Right || pictureOrientation() == ImageOrientation::Left;
+    const Size filling = turned ? Size{b.height(), b.width()} : b.size;
+    return FrameFit::of(filling, b, ContentMode::ScaleToFill, pictureOrientation());
+  }
+  return FrameFit::of(aperture, b, contentMode(), pictureOrientation());
 }
 
 Point CaptureVideoPreviewLayer::captureDevicePointOfInterestForPoint(Point p) const {
-  int o = 0;
-  const Rect r = pictureRect(&o);
+  const FrameFit fit = frameFit();
+  const Rect r = fit.picture();
   if (r.width() <= 0 || r.height() <= 0) return {0.5, 0.5};
-  return toSensor({(p.x - r.minX()) / r.width(), (p.y - r.minY()) / r.height()}, ImageOrientation(o));
+  return FrameFit::sensorFromShown({(p.x - r.minX()) / r.width(), (p.y - r.minY()) / r.height()}, fit.orientation());
 }
 
 Point CaptureVideoPreviewLayer::pointForCaptureDevicePointOfInterest(Point s) const {
-  int o = 0;
-  const Rect r = pictureRect(&o);
-  const Point d = fromSensor(s, ImageOrientation(o));
-  return {r.minX() + d.x * r.width(), r.minY() + d.y * r.height()};
+  const FrameFit fit = frameFit();
+  return fit.toShown(Point{s.x * fit.frame().width, s.y * fit.frame().height});
 }
 
 Rect CaptureVideoPreviewLayer::metadataOutputRectOfInterestForRect(const Rect& rect) const {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kit/capture/CaptureSession.h"
+#include "kit/capture/FrameFit.h"
 #include "kit/views/Layer.h"
 
 namespace kit {
@@ -26,6 +27,14 @@ class CaptureVideoPreviewLayer : public Layer {
   void setVideoGravity(const std::string& gravity);
   std::shared_ptr<CaptureConnection> connection() const;
 
+  // How the layer places its frames in its bounds: the gravity's mode (aspect fit, aspect fill or
+  // stretched) and the connection's turn. Whatever is drawn over the preview goes through the same
+  // fit (FrameFit::of with the frame's size) to lie where the frame's pixels show.
+  ContentMode contentMode() const;
+  ImageOrientation pictureOrientation() const;
+  // The fit of the session's frames (its input's clean aperture) in the layer's bounds.
+  FrameFit frameFit() const;
+
   Point captureDevicePointOfInterestForPoint(Point layerPoint) const;
   Point pointForCaptureDevicePointOfInterest(Point pointOfInterest) const;
   Rect metadataOutputRectOfInterestForRect(const Rect& layerRect) const;
@@ -33,8 +42,6 @@ class CaptureVideoPreviewLayer : public Layer {
 
  private:
   class Tap;
-  // Where the picture lies in the layer, and its orientation.
-  Rect pictureRect(int* orientation) const;
   void showNewest();
   std::weak_ptr<CaptureSession> session_;
   std::shared_ptr<Tap> tap_;

@@ -73,8 +73,8 @@ void VZCameraMainViewController::showFrame(VZTryOnPipeline::Frame result,
   if (!glDraw) return;
   // The nails placed, sized and painted as the photo try-on paints them, on this frame; a steady
   // finger keeps its plate from frame to frame while the design stays the same.
-  std::vector<VZNailPainter::Nail> nails;
-  if (frame) nails = pipeline_->paintNails(*frame, result);
+  VZTryOnPipeline::PaintedNails painted;
+  if (frame) painted = pipeline_->paintNails(*frame, result);
   for (auto& step : result.drawing) {
     switch (step.kind) {
       case VZTryOnPipeline::Drawing::Kind::Pause: {
@@ -88,29 +88,15 @@ void VZCameraMainViewController::showFrame(VZTryOnPipeline::Frame result,
         break;
       case VZTryOnPipeline::Drawing::Kind::Nails: {
         if (&step != VZTryOnPipeline::nailsDrawing(result)) break;  // cleared later in the frame
-        auto pictures = VZTryOnPipeline::picturesOf(nails);
-        // The shot's hand-over reads the nails in the order of the detected tips: once locked the
-        // nails are drawn in the order of the fingers' filters, each beside the tip it follows.
-        std::vector<VZNailPainter::Nail> byTip = nails;
-        if (step.sources.size() == nails.size()) {
-          byTip.assign(pipeline_->frameLoop()->positionData().size(), VZNailPainter::Nail{});
-          for (size_t k = 0; k < nails.size(); ++k)
-            if (step.sources[k] >= 0 && static_cast<size_t>(step.sources[k]) < byTip.size())
-              byTip[static_cast<size_t>(step.sources[k])] = nails[k];
-        }
         {
           std::lock_guard<std::mutex> lock(frameMutex_);
-          lastNails_ = std::move(byTip);
+          lastNails_ = painted.byTip;
         }
-        // A tip that is no fingertip gets no design at all, not even one at the fixed nail size.
-        for (size_t k = 0; k < nails.size(); ++k) {
-          if (!nails[k].refused) continue;
-          if (step.opacities.size() <= k) step.opacities.resize(k + 1, 1.0f);
-          step.opacities[k] = 0;
-        }
-        // Each drawing block carries its own frame's lists; a nail whose finger is lost fades.
-        kit::RunLoop::main().post([glDraw, points = std::move(step.points), angles = std::move(step.angles),
-                                   pictures = std::move(pictures), opacities = std::move(step.opacities)] {
+        // Each drawing block carries its own frame's lists, drawn where the preview shows their
+        // frame pixels; a nail whose finger is lost fades.
+        kit::RunLoop::main().post([glDraw, points = std::move(painted.points), angles = std::move(painted.angles),
+                                   pictures = VZTryOnPipeline::picturesOf(painted.nails),
+                                   opacities = std::move(painted.opacities)] {
           glDraw->drawWithPaintedNails(points, angles, pictures, opacities);
         });
         break;

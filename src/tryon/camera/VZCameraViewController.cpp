@@ -99,6 +99,17 @@ void VZCameraViewController::attachToViewController(const std::shared_ptr<kit::V
     if (auto connection = captureVideoPreviewLayer_->connection())
       connection->setVideoOrientation(orientationForConnection());
   }
+  placeDrawingOverPreview();
+}
+
+void VZCameraViewController::placeDrawingOverPreview() {
+  auto renderer = m_glDraw_ ? m_glDraw_->visualizationController() : nullptr;
+  if (!renderer || !m_glView_ || !captureVideoPreviewLayer_) return;
+  // The layer's bounds as the GL view's frame sees them: both lie in this controller's view.
+  const kit::Rect layer = preview_->convertRect(captureVideoPreviewLayer_->frame(), view().get());
+  const kit::Rect gl = m_glView_->frame();
+  renderer->setPlacement({layer.minX() - gl.minX(), layer.minY() - gl.minY(), layer.width(), layer.height()},
+                         captureVideoPreviewLayer_->contentMode(), captureVideoPreviewLayer_->pictureOrientation());
 }
 
 void VZCameraViewController::start() {
@@ -157,6 +168,7 @@ void VZCameraViewController::start() {
   }
   if (auto connection = captureVideoPreviewLayer_->connection())
     if (!connection->isEnabled()) connection->setEnabled(true);
+  placeDrawingOverPreview();
   session_->startRunning();
 }
 
@@ -176,6 +188,7 @@ void VZCameraViewController::GLInitWithTextureArray2D(const std::vector<std::str
   m_glDraw_->initWithGLView(m_glView_, textures2D);
   m_glDraw_->setDelegate(self<VZCameraViewController>());
   m_glDraw_->setNailSizeWidth(22, 44);
+  placeDrawingOverPreview();
 }
 
 void VZCameraViewController::updateGLTexture2D(const std::vector<std::string>& paths) {

@@ -115,6 +115,9 @@ class VZCameraViewController : public kit::ViewController,
 
  private:
   void addDefaultFocusBox();
+  // Tells the drawing where the preview shows the frames (its gravity's fit and the connection's
+  // turn, in the GL view's frame), so that each nail is drawn over its pixels.
+  void placeDrawingOverPreview();
   void reportError(const kit::Error& error);
 
   std::atomic<bool> isCurrentTouchPointChanged_{false};

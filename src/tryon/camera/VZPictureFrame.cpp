@@ -1,10 +1,12 @@
 #include "tryon/camera/VZPictureFrame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <opencv2/imgproc.hpp>
 
 #include "kit/capture/SensorTurn.h"
 #include "kit/graphics/ImageCV.h"
+#include "kit/views/View.h"
 
 std::optional<VZPictureFrame> VZPictureFrame::fromPicture(const kit::Image& picture, int rowPaddingPixels) {
   cv::Mat upright = kit::uprightBGRA(picture);
@@ -23,20 +25,23 @@ std::optional<VZPictureFrame> VZPictureFrame::fromPicture(const kit::Image& pict
   f.frame_.height = static_cast<uint64_t>(view.rows);
   f.frame_.stride = view.step[0];
   f.frame_.data = view.data;
+  f.fit_ = kit::FrameFit::of({double(view.cols), double(view.rows)},
+                             {0, 0, f.pictureSize_.width, f.pictureSize_.height}, kit::ContentMode::ScaleToFill,
+                             f.turned_ ? kit::ImageOrientation::Right : kit::ImageOrientation::Up);
   return f;
 }
 
 kit::Point VZPictureFrame::toPicture(kit::Point p) const {
-  return kit::sensorToUpright(p, turned_, pictureSize_.width);
+  return fit_.pixelToShown(p);
 }
 
 double VZPictureFrame::toPictureAngle(double a) const {
-  // A nail's tip-to-base direction is (sin a, cos a); turning clockwise takes 90 degrees off.
-  double b = turned_ ? a - 90 : a;
-  b = std::fmod(b, 360.0);
-  if (b <= -180) b += 360;
-  if (b > 180) b -= 360;
-  return b;
+  return fit_.toShownAngle(a);
+}
+
+double VZPictureFrame::toPictureLength(double length) const {
+  const double frameLong = std::max(fit_.frame().width, fit_.frame().height);
+  return frameLong > 0 ? length * std::max(pictureSize_.width, pictureSize_.height) / frameLong : length;
 }
 
 kit::ImagePtr VZPictureFrame::toPicture(const kit::Image& frameSized) const {

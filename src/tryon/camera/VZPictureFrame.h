@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "kit/capture/FrameFit.h"
 #include "kit/core/Geometry.h"
 #include "kit/graphics/Image.h"
 #include "vision/BGRAVideoFrame.h"
@@ -22,10 +23,14 @@ class VZPictureFrame {
   bool turned() const { return turned_; }
   kit::Size pictureSize() const { return pictureSize_; }
 
+  // Where the frame's pixels lie in the picture (kit::FrameFit: the sensor's turn undone).
+  const kit::FrameFit& fit() const { return fit_; }
   // From frame pixels to the picture's own pixels.
   kit::Point toPicture(kit::Point framePoint) const;
   // A nail angle (degrees, measured in the frame's axes) in the picture's axes, in (-180, 180].
   double toPictureAngle(double frameDegrees) const;
+  // A length in frame pixels in the picture's own.
+  double toPictureLength(double frameLength) const;
   // A picture of the frame's size turned back to the picture's orientation.
   kit::ImagePtr toPicture(const kit::Image& frameSized) const;
 
@@ -34,4 +39,5 @@ class VZPictureFrame {
   BGRAVideoFrame frame_;
   bool turned_ = false;
   kit::Size pictureSize_;
+  kit::FrameFit fit_;
 };

@@ -7,6 +7,7 @@
 #include "kit/gl/GLES.h"
 #include "kit/gl/GLRenderThread.h"
 #include "kit/graphics/ImageCV.h"
+#include "kit/views/View.h"
 #include "tryon/pipeline/EAGLView.h"
 
 namespace {
@@ -131,6 +132,25 @@ void SimpleVisualizationController::setImageSize(const kit::Size& size) {
   imageHeight_ = static_cast<float>(std::max(size.width, size.height));
   imageWidth_ = static_cast<float>(std::min(size.width, size.height));
   setlock = true;
+}
+
+void SimpleVisualizationController::setPlacement(const kit::Rect& bounds, kit::ContentMode mode,
+                                                 kit::ImageOrientation orientation) {
+  std::lock_guard lock(m_lock);
+  placement_ = Placement{bounds, mode, orientation};
+}
+
+kit::FrameFit SimpleVisualizationController::fitLocked(double wf, double hf) const {
+  // The frames are the sensor's, landscape: the image's longer side is their width.
+  const kit::Size frame{imageHeight_, imageWidth_};
+  if (placement_) return kit::FrameFit::of(frame, placement_->bounds, placement_->mode, placement_->orientation);
+  return kit::FrameFit::of(frame, {0, 0, wf, hf}, kit::ContentMode::ScaleToFill, kit::ImageOrientation::Right);
+}
+
+kit::FrameFit SimpleVisualizationController::frameFit() const {
+  const kit::Rect frame = m_glview ? m_glview->frame() : kit::Rect{};
+  std::lock_guard lock(m_lock);
+  return fitLocked(frame.width(), frame.height());
 }
 
 float SimpleVisualizationController::imageWidth() const {
@@ -261,7 +281,7 @@ void SimpleVisualizationController::draw2DNail() {
   const TextureTable textures = textures2D_;
   kit::Rect frame = m_glview->frame();
   const double wf = frame.width(), hf = frame.height();
-  const double iw = imageWidth_, ih = imageHeight_;
+  const kit::FrameFit fit = fitLocked(wf, hf);
   const float w = nailWidth_ / 2, h = nailHeight_ / 2;
   const GLfloat vertices[4][8] = {
       {0, 0, w, 0, 0, h, w, h},
@@ -276,7 +296,7 @@ void SimpleVisualizationController::draw2DNail() {
       const float opacity = i < opacities_.size() ? std::clamp(opacities_[i], 0.0f, 1.0f) : 1.0f;
       if (!(opacity > 0)) continue;
       if (i < pictures_.size() && pictures_[i].name != 0) {
-        drawPicture(pictures_[i], wf, hf, iw, ih, opacity);
+        drawPicture(pictures_[i], fit, wf, hf, opacity);
         continue;
       }
       // A texture that failed to load leaves its nail undrawn.
@@ -287,13 +307,14 @@ void SimpleVisualizationController::draw2DNail() {
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(textures[i]));
-      const kit::Point p = (*points)[i];
-      const float a = (*angles)[i];
-      const double tx = p.y * wf / iw;
-      const double ty = (ih - p.x) * hf / ih;
+      // Where the nail's point shows in the view, and its angle as seen there: the model's axes
+      // are the view's turned half a turn (x = wf - shown x, y = hf - shown y).
+      const kit::Point shown = fit.toShown((*points)[i]);
+      const double tx = wf - shown.x;
+      const double ty = hf - shown.y;
       glTranslatef(static_cast<float>(tx), static_cast<float>(ty), 0);
       glRotatef(180, 0, 0, 1);
-      glRotatef(-(a - 90), 0, 0, 1);
+      glRotatef(static_cast<float>(-fit.toShownAngle((*angles)[i])), 0, 0, 1);
       glEnable(GL_TEXTURE_2D);
       glEnableClientState(GL_VERTEX_ARRAY);
       glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -311,13 +332,19 @@ void SimpleVisualizationController::draw2DNail() {
   });
 }
 
-void SimpleVisualizationController::drawPicture(const PictureTexture& t, double wf, double hf, double iw, double ih,
+void SimpleVisualizationController::drawPicture(const PictureTexture& t, const kit::FrameFit& fit, double wf, double hf,
                                                 float opacity) {
-  // Upright over its rectangle: the rectangle's middle placed as a nail point is, at angle 0, with
-  // the frame's pixels turned into the view's points along each of the image's axes.
-  const float w = static_cast<float>(t.rect.width() * hf / ih) / 2,
-              h = static_cast<float>(t.rect.height() * wf / iw) / 2;
-  const GLfloat vertices[8] = {-w, -h, w, -h, -w, h, w, h};
+  // Upright over its rectangle in the frame: each corner drawn where it shows in the view, the
+  // picture's top row (t = 0) along the rectangle's top in the frame.
+  const kit::Rect& r = t.rect;
+  const kit::Point corners[4] = {
+      {r.minX(), r.minY()}, {r.maxX(), r.minY()}, {r.minX(), r.maxY()}, {r.maxX(), r.maxY()}};
+  GLfloat vertices[8];
+  for (int k = 0; k < 4; ++k) {
+    const kit::Point shown = fit.toShown(corners[k]);
+    vertices[2 * k] = static_cast<GLfloat>(wf - shown.x);
+    vertices[2 * k + 1] = static_cast<GLfloat>(hf - shown.y);
+  }
   const GLfloat coords[8] = {0, 0, 1, 0, 0, 1, 1, 1};
   loadProjection(static_cast<float>(wf), static_cast<float>(hf));
   glDepthMask(GL_FALSE);
@@ -325,10 +352,6 @@ void SimpleVisualizationController::drawPicture(const PictureTexture& t, double 
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(t.name));
-  const double px = t.rect.midX(), py = t.rect.midY();
-  glTranslatef(static_cast<float>(py * wf / iw), static_cast<float>((ih - px) * hf / ih), 0);
-  glRotatef(180, 0, 0, 1);
-  glRotatef(90, 0, 0, 1);
   glEnable(GL_TEXTURE_2D);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);

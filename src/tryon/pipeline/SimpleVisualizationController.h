@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/capture/FrameFit.h"
 #include "kit/core/Error.h"
 #include "kit/core/Geometry.h"
 #include "kit/core/Make.h"
@@ -44,6 +45,13 @@ class SimpleVisualizationController : public kit::Object {
   void update3DTexture(const std::vector<std::string>& paths);
 
   void setImageSize(const kit::Size& size);
+  // Where the camera's frames show in the GL view's frame (points from its top left corner, as the
+  // view shows in its parent), placed as the preview under the view places them: its mode and turn.
+  // The nails are drawn where their frame pixels show. Without it, the frame is stretched over the
+  // whole view, its left edge on top.
+  void setPlacement(const kit::Rect& bounds, kit::ContentMode mode, kit::ImageOrientation orientation);
+  // The fit of the image size's frames in the GL view as they are drawn now.
+  kit::FrameFit frameFit() const;
   void setNailSizeWidth(float width, float height);
   // A new list of nails drops the pictures of the last (setNailPictures).
   void setPointArray(const PointList& points, const AngleList& angles);
@@ -110,8 +118,9 @@ class SimpleVisualizationController : public kit::Object {
   int32_t loadTexture(const std::string& entry, bool namedResource);
   void deleteTexture(int32_t name);
   void loadProjection(float w, float h);
-  void dropPictures();  // under m_lock
-  void drawPicture(const PictureTexture& t, double wf, double hf, double iw, double ih, float opacity);
+  kit::FrameFit fitLocked(double wf, double hf) const;  // under m_lock
+  void dropPictures();                                  // under m_lock
+  void drawPicture(const PictureTexture& t, const kit::FrameFit& fit, double wf, double hf, float opacity);
 
   std::shared_ptr<EAGLView> m_glview;
   uint32_t m_backgroundTextureId = 0;
@@ -123,6 +132,12 @@ class SimpleVisualizationController : public kit::Object {
   bool m_draw2D = true;
   mutable std::mutex m_lock;
   bool setlock = false;
+  struct Placement {
+    kit::Rect bounds;
+    kit::ContentMode mode;
+    kit::ImageOrientation orientation;
+  };
+  std::optional<Placement> placement_;
   kit::Size backgroundImageSize_;
   std::vector<uint8_t> buffer, buffer2;
   std::vector<std::any> myNailData_;

@@ -104,19 +104,22 @@ void SimpleVisualizationController::drawLine() {
   const kit::Rect f = m_glview->frame();
   const double wf = f.width(), hf = f.height();
   PointList points, bottoms;
-  float iw = 0, ih = 0;
+  kit::FrameFit fit;
   {
     std::lock_guard lock(m_lock);
     points = *points_;
     bottoms = *bottoms_;
-    iw = imageWidth_;
-    ih = imageHeight_;
+    fit = fitLocked(wf, hf);
   }
   const size_t n = std::min(points.size(), bottoms.size());
   kit::GLRenderThread::shared().perform([&] {
     kit::GLContext::setCurrentContext(m_glview->context());
     for (size_t i = 0; i < n; ++i) {
-      auto map = [&](kit::Point p) { return kit::Point{p.y * wf / iw, (ih - p.x) * hf / ih}; };
+      // Where the point shows in the view, in the model's axes (the view's turned half a turn).
+      auto map = [&](kit::Point p) {
+        const kit::Point shown = fit.toShown(p);
+        return kit::Point{wf - shown.x, hf - shown.y};
+      };
       kit::Point a = map(points[i]), c = map(bottoms[i]);
       const GLfloat vertices[4] = {static_cast<GLfloat>(a.x), static_cast<GLfloat>(a.y), static_cast<GLfloat>(c.x),
                                    static_cast<GLfloat>(c.y)};

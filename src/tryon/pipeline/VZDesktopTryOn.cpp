@@ -35,7 +35,7 @@ std::vector<VZDesktopTryOn::Nail> paintNails(const VZNailPainter& painter, const
     n.painted = p.painted;
     n.centre = p.painted ? pf.toPicture(p.centre) : n.tip;
     n.angle = pf.toPictureAngle(p.painted ? p.angle : angles[i]);
-    n.width = p.painted ? p.width : 0;
+    n.width = p.painted ? pf.toPictureLength(p.width) : 0;
     nails.push_back(n);
   }
   return nails;
@@ -97,13 +97,6 @@ VZDesktopTryOn::Result VZDesktopTryOn::tryOnVideoFrame(const kit::Image& frame) 
   VZNailPainter::Timing timing;
   cv::Mat canvas = kit::matOf(*pf->frameImage());
   const auto painted = pipeline_->paintNails(pf->frame(), result, &canvas, &timing);
-  // The detected tip each drawn nail follows (-1 while it fades; before the lock, its own).
-  std::vector<int> sources;
-  if (const auto* nails = VZTryOnPipeline::nailsDrawing(result)) {
-    const size_t count = std::min(nails->points.size(), nails->angles.size());
-    for (size_t i = 0; i < count; ++i)
-      sources.push_back(nails->sources.size() >= count ? nails->sources[i] : static_cast<int>(i));
-  }
   // The nails reported are the detected tips; the paint lies where the tracked ones put it.
   const auto& tips = loop.positionData();
   const auto& angles = loop.anglesSourceData();
@@ -113,13 +106,13 @@ VZDesktopTryOn::Result VZDesktopTryOn::tryOnVideoFrame(const kit::Image& frame) 
     n.tip = pf->toPicture(tips[i]);
     n.base = i < bottoms.size() ? pf->toPicture(bottoms[i]) : n.tip;
     n.centre = n.tip, n.angle = pf->toPictureAngle(angles[i]);
-    for (size_t k = 0; k < std::min(sources.size(), painted.size()); ++k)
-      if (sources[k] == static_cast<int>(i) && painted[k].painted) {
-        n.painted = true;
-        n.centre = pf->toPicture(painted[k].centre);
-        n.angle = pf->toPictureAngle(painted[k].angle);
-        n.width = painted[k].width;
-      }
+    if (i < painted.byTip.size() && painted.byTip[i].painted) {
+      const auto& p = painted.byTip[i];
+      n.painted = true;
+      n.centre = pf->toPicture(p.centre);
+      n.angle = pf->toPictureAngle(p.angle);
+      n.width = pf->toPictureLength(p.width);
+    }
     r.nails.push_back(n);
   }
   r.found = !r.nails.empty();

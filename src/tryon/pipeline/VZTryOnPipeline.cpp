@@ -131,8 +131,23 @@ const VZTryOnPipeline::Drawing* VZTryOnPipeline::nailsDrawing(const Frame& proce
   return nails;
 }
 
-std::vector<VZNailPainter::Nail> VZTryOnPipeline::paintNails(const BGRAVideoFrame& frame, const Frame& processed,
-                                                             cv::Mat* canvas, VZNailPainter::Timing* timing) {
+VZTryOnPipeline::PaintedNails VZTryOnPipeline::paintNails(const BGRAVideoFrame& frame, const Frame& processed,
+                                                          cv::Mat* canvas, VZNailPainter::Timing* timing) {
+  PaintedNails out;
+  const Drawing* nails = nailsDrawing(processed);
+  const size_t count = nails ? std::min(nails->points.size(), nails->angles.size()) : 0;
+  if (nails) {
+    out.drawn = true;
+    out.points.assign(nails->points.begin(), nails->points.begin() + static_cast<std::ptrdiff_t>(count));
+    out.angles.assign(nails->angles.begin(), nails->angles.begin() + static_cast<std::ptrdiff_t>(count));
+    out.opacities = nails->opacities;
+    out.opacities.resize(count, 1.0f);
+    // Before the lock each nail follows its own tip; once locked, the tip its finger's filter follows.
+    for (size_t i = 0; i < count; ++i)
+      out.sources.push_back(nails->sources.size() >= count ? nails->sources[i] : static_cast<int>(i));
+  }
+  out.byTip.assign(out.drawn ? loop_->positionData().size() : 0, VZNailPainter::Nail{});
+
   std::shared_ptr<const VZNailPainter> painter;
   {
     std::lock_guard<std::mutex> lock(painterMutex_);
@@ -141,15 +156,14 @@ std::vector<VZNailPainter::Nail> VZTryOnPipeline::paintNails(const BGRAVideoFram
   if (painter != memoryPainter_) memory_->clear(), memoryPainter_ = painter;
   if (!painter || !frame.data || frame.width == 0 || frame.height == 0) {
     memory_->clear();
-    return {};
+    return out;
   }
   // Each drawn nail on its finger's track, once locked (before, the tracker's points are not yet
   // drawn, and there is nothing to follow); fading ones as they were painted. A frame without any
   // (the hand lost) keeps what was judged of the nails for a few frames.
   std::vector<VZNailPainter::Finger> fingers;
   bool tracked = true;
-  if (const Drawing* nails = nailsDrawing(processed)) {
-    const size_t count = std::min(nails->points.size(), nails->angles.size());
+  if (nails) {
     tracked = nails->ids.size() >= count && nails->opacities.size() >= count;
     const auto& bottoms = nails->bases.empty() ? loop_->bottomData() : nails->bases;
     for (size_t i = 0; i < count; ++i) {
@@ -161,8 +175,16 @@ std::vector<VZNailPainter::Nail> VZTryOnPipeline::paintNails(const BGRAVideoFram
   if (!tracked) memory_->clear();
   VZNailPainter::Memory* memory = tracked ? memory_.get() : nullptr;
   const cv::Mat mask = handMaskOf(processed.handMask);
-  if (canvas) return painter->paint(*canvas, mask, fingers, timing, memory);
-  return painter->paintPictures(pixelsOf(frame), mask, fingers, timing, memory);
+  out.nails = canvas ? painter->paint(*canvas, mask, fingers, timing, memory)
+                     : painter->paintPictures(pixelsOf(frame), mask, fingers, timing, memory);
+  for (size_t k = 0; k < out.nails.size() && k < count; ++k) {
+    // A tip that is no fingertip gets no design at all.
+    if (out.nails[k].refused) out.opacities[k] = 0;
+    const int source = out.sources[k];
+    if (source >= 0 && static_cast<size_t>(source) < out.byTip.size())
+      out.byTip[static_cast<size_t>(source)] = out.nails[k];
+  }
+  return out;
 }
 
 std::vector<VZNailPicture> VZTryOnPipeline::picturesOf(const std::vector<VZNailPainter::Nail>& nails) {

@@ -77,6 +77,23 @@ class VZTryOnPipeline {
   // The design the nails are painted with, from the next frame painted on (whose nails then start
   // afresh: nothing of the last design's is kept). Any thread.
   void paintWith(std::shared_ptr<const VZNailPainter> painter);
+  // The nails a processed frame draws, painted on it, in the frame's pixels: what the camera screen
+  // draws over its preview and the desktop video into its pictures, each through the fit of the
+  // frame where it shows (kit::FrameFit).
+  struct PaintedNails {
+    // One per nail drawn, in the drawing's order: the nail as painted, the point and angle it is
+    // drawn at (the finger's filter's), how opaque it is drawn (a lost finger's fades; a tip that is
+    // no fingertip is drawn nowhere, not even with the design at the camera's fixed size) and the
+    // detected tip it follows (-1 while it fades).
+    std::vector<VZNailPainter::Nail> nails;
+    std::vector<kit::Point> points;
+    std::vector<float> angles, opacities;
+    std::vector<int> sources;
+    // The same nails in the order of the frame's detected tips, as the shot hands them over and a
+    // video reports them: tip i's nail, or an unpainted one for a tip no drawn nail follows.
+    std::vector<VZNailPainter::Nail> byTip;
+    bool drawn = false;  // the frame draws nails (false where its drawing ends cleared)
+  };
   // The nails the frame processed last asks to draw (its last nails drawing; none where the frame
   // cleared them), painted on `frame` by the design's painter as the photo try-on paints them: each
   // as a picture of its own, the frame left as it is, or, with `canvas` (the frame's pixels, or a
@@ -84,8 +101,8 @@ class VZTryOnPipeline {
   // (VZNailPainter::Memory): a steady finger keeps its plate, a lost finger's paint fades where it
   // was, and a hand lost for a few frames takes its nails over where it is found again. One nail
   // per point drawn, in the drawing's order; none without a design. Runs on the frame queue.
-  std::vector<VZNailPainter::Nail> paintNails(const BGRAVideoFrame& frame, const Frame& processed,
-                                              cv::Mat* canvas = nullptr, VZNailPainter::Timing* timing = nullptr);
+  PaintedNails paintNails(const BGRAVideoFrame& frame, const Frame& processed, cv::Mat* canvas = nullptr,
+                          VZNailPainter::Timing* timing = nullptr);
   // The drawing whose nails paintNails paints: the frame's last nails drawing, unless a pause
   // cleared it after.
   static const Drawing* nailsDrawing(const Frame& processed);

@@ -8,6 +8,8 @@
 #include <opencv2/imgproc.hpp>
 
 #include "kit/capture/CaptureSource.h"
+#include "kit/capture/CaptureVideoPreviewLayer.h"
+#include "kit/capture/SensorTurn.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Queue.h"
@@ -28,7 +30,6 @@
 #include "tryon/pipeline/EAGLView.h"
 #include "tryon/pipeline/OpenGLDrawARNail.h"
 #include "tryon/pipeline/SimpleVisualizationController.h"
-#include "tryon/pipeline/VZTryOnCompositor.h"
 #include "tryon/pipeline/VZTryOnFrameLoop.h"
 #include "ui/camera/VZToolView.h"
 
@@ -159,59 +160,80 @@ TEST_F(TryOnScreenFramesTest, RealPhotographsKeepParkedNailsOutOfThePicture) {
       << hint;
 }
 
-TEST_F(TryOnScreenFramesTest, DrawnScreenShowsTheDesignOnEveryNail) {
-  const kit::Size size{1440, 1080};
-  open(size);
-  lqtest::SyntheticHand::Params params;
-  params.width = int(size.width), params.height = int(size.height);
-  const auto hand = lqtest::SyntheticHand::generate(params);
-  for (int i = 0; i <= VZTryOnFrameLoop::kLockFrames + 1; ++i) deliver(hand.frame);
-  lqtest::clock().advance(5);  // the hand outline has gone
-  const auto points = drawn();
-  const auto angles = screen->cameraController()->m_glDraw()->visualizationController()->m_angleArray();
-  ASSERT_EQ(points.size(), 5u);
-  for (const auto& p : points) ASSERT_TRUE(inPicture(p, size)) << "drawn at the tips";
+// Each design drawn over its nail where the preview shows that nail: for a frame that fills the
+// preview (3:4) and for the camera's 9:16 and 16:9 frames, which the preview fits whole between bars.
+TEST_F(TryOnScreenFramesTest, DrawnScreenShowsEachDesignOnItsNailWhereThePreviewShowsIt) {
+  struct Case {
+    const char* name;
+    kit::Size frame;  // as the sensor gives it
+    bool portrait;    // the picture shown to the camera stands upright (the sensor turns it)
+  };
+  const Case cases[] = {
+      {"3:4", {1440, 1080}, false},
+      {"9:16", {1280, 720}, true},
+      {"16:9", {1280, 720}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    open(c.frame);
+    lqtest::SyntheticHand::Params params;
+    params.width = int(c.frame.width), params.height = int(c.frame.height);
+    params.seed = c.portrait ? 1 : 6;
+    const auto hand = lqtest::SyntheticHand::generate(params);
+    const cv::Mat picture = kit::uprightFromSensor(hand.frame, c.portrait);
+    for (int i = 0; i <= VZTryOnFrameLoop::kLockFrames + 1; ++i) deliver(picture);
+    lqtest::clock().advance(5);  // the hand outline has gone
+    const auto points = drawn();
+    ASSERT_EQ(points.size(), 5u);
+    for (const auto& p : points) ASSERT_TRUE(inPicture(p, c.frame)) << "drawn at the tips";
 
-  // The screen as a person sees it, and the same without the GL view: the camera picture alone.
-  auto glView = screen->cameraController()->m_glView();
-  const cv::Mat painted = kit::uprightBGRA(*kit::Renderer::renderScreen(2)).clone();
-  glView->setHidden(true);
-  const cv::Mat bare = kit::uprightBGRA(*kit::Renderer::renderScreen(2)).clone();
-  glView->setHidden(false);
+    // The screen as a person sees it, and the same without the GL view: the camera picture alone.
+    auto glView = screen->cameraController()->m_glView();
+    const cv::Mat painted = kit::uprightBGRA(*kit::Renderer::renderScreen(2)).clone();
+    glView->setHidden(true);
+    const cv::Mat bare = kit::uprightBGRA(*kit::Renderer::renderScreen(2)).clone();
+    glView->setHidden(false);
 
-  const auto& design = screen->designLists()->nailsTextureName_2d.at(size_t(screen->nailIndex_2d()));
-  for (size_t k = 0; k < 5; ++k) {
-    SCOPED_TRACE("nail " + std::to_string(k));
-    // The colours of the design's picture for this finger, lit by the nail (darker or brighter).
-    cv::Mat texture = cv::imread(design.at(k), cv::IMREAD_UNCHANGED);
-    ASSERT_EQ(texture.type(), CV_8UC4);
-    const auto ofDesign = [&](const cv::Vec4b& seen) {
-      const cv::Vec3d s(seen[0], seen[1], seen[2]);
-      for (int y = 0; y < texture.rows; ++y)
-        for (int x = 0; x < texture.cols; ++x) {
-          const auto& t = texture.at<cv::Vec4b>(y, x);
-          const cv::Vec3d c(t[0], t[1], t[2]);
-          if (t[3] < 240 || c.dot(c) == 0) continue;
-          const double light = std::clamp(s.dot(c) / c.dot(c), 0.55, 1.2);
-          if (cv::norm(s - light * c, cv::NORM_INF) <= 24) return true;
-        }
-      return false;
-    };
-    // Where the painted nail's middle lies: frame pixels, the view's points, the screen's pixels.
+    const auto& design = screen->designLists()->nailsTextureName_2d.at(size_t(screen->nailIndex_2d()));
+    // The nails in the order of the detected tips (a sixth tip may be found: five are drawn).
     const auto nails = screen->lastNails();
-    ASSERT_EQ(nails.size(), 5u);
-    EXPECT_TRUE(nails[k].painted) << "sized from its finger and painted";
-    const kit::Point c =
-        nails[k].painted ? nails[k].centre : VZTryOnCompositor::paintedNailCentre(points[k], angles[k], size);
-    const kit::Rect b = glView->bounds();
-    const kit::Point onScreen =
-        glView->convertPoint({c.x / size.width * b.width(), c.y / size.height * b.height()}, nullptr);
-    const cv::Point px(int(onScreen.x * 2), int(onScreen.y * 2));
-    ASSERT_TRUE(cv::Rect(0, 0, painted.cols, painted.rows).contains(px));
-    const cv::Vec4b seen = painted.at<cv::Vec4b>(px), camera = bare.at<cv::Vec4b>(px);
-    EXPECT_GT(cv::norm(cv::Vec3i(seen[0], seen[1], seen[2]) - cv::Vec3i(camera[0], camera[1], camera[2])), 40)
-        << "the nail is painted over the camera picture";
-    EXPECT_TRUE(ofDesign(seen)) << "seen " << cv::Mat(seen).t() << " is not a colour of the design";
+    ASSERT_GE(nails.size(), 5u);
+    auto preview = screen->cameraController()->captureVideoPreviewLayer();
+    size_t checked = 0;
+    for (size_t k = 0; k < nails.size(); ++k) {
+      SCOPED_TRACE("nail " + std::to_string(k));
+      if (!nails[k].painted) continue;
+      ++checked;
+      // The colours of the design's picture for this finger, lit by the nail (darker or brighter).
+      cv::Mat texture = cv::imread(design.at(k % 5), cv::IMREAD_UNCHANGED);
+      ASSERT_EQ(texture.type(), CV_8UC4);
+      const auto ofDesign = [&](const cv::Vec4b& seen) {
+        const cv::Vec3d s(seen[0], seen[1], seen[2]);
+        for (int y = 0; y < texture.rows; ++y)
+          for (int x = 0; x < texture.cols; ++x) {
+            const auto& t = texture.at<cv::Vec4b>(y, x);
+            const cv::Vec3d col(t[0], t[1], t[2]);
+            if (t[3] < 240 || col.dot(col) == 0) continue;
+            const double light = std::clamp(s.dot(col) / col.dot(col), 0.55, 1.2);
+            if (cv::norm(s - light * col, cv::NORM_INF) <= 24) return true;
+          }
+        return false;
+      };
+      // Where the painted nail's middle lies: frame pixels, where the preview shows them, the
+      // screen's pixels.
+      const kit::Point f = nails[k].centre;
+      const kit::Point inPreview =
+          preview->pointForCaptureDevicePointOfInterest({f.x / c.frame.width, f.y / c.frame.height});
+      const kit::Point onScreen = screen->cameraController()->preview()->convertPoint(inPreview, nullptr);
+      const cv::Point px(int(onScreen.x * 2), int(onScreen.y * 2));
+      ASSERT_TRUE(cv::Rect(0, 0, painted.cols, painted.rows).contains(px));
+      const cv::Vec4b seen = painted.at<cv::Vec4b>(px), camera = bare.at<cv::Vec4b>(px);
+      EXPECT_GT(cv::norm(cv::Vec3i(seen[0], seen[1], seen[2]) - cv::Vec3i(camera[0], camera[1], camera[2])), 40)
+          << "the nail is painted over the camera picture";
+      EXPECT_TRUE(ofDesign(seen)) << "seen " << cv::Mat(seen).t() << " is not a colour of the design";
+    }
+    EXPECT_EQ(checked, 5u) << "every drawn nail sized from its finger and painted";
+    TearDown();
   }
 }
 
