@@ -4,6 +4,8 @@
 #include <limits>
 #include <opencv2/imgproc.hpp>
 
+#include "kit/core/Limits.h"
+
 #include "vision/Processing/DetectionImage.h"
 #include "vision/Processing/hand/Hand.h"
 #include "vision/UIImage+UIImage_OpenCV.h"
@@ -12,10 +14,13 @@ namespace {
 
 constexpr int kReduction = 3;  // the detection image is a third of the frame in each direction
 
+// A frame the detector can look at: at least a pixel of the detection image each way, and within the
+// picture limit, which every path that takes pictures in refuses past.
 bool isUsableFrame(const BGRAVideoFrame& frame) {
-  constexpr uint64_t kMaxSide = std::numeric_limits<int>::max() / 4;
-  return frame.data != nullptr && frame.width >= kReduction && frame.height >= kReduction && frame.width <= kMaxSide &&
-         frame.height <= kMaxSide && frame.stride >= 4 * frame.width && frame.stride <= std::numeric_limits<int>::max();
+  constexpr auto kMaxPixels = static_cast<uint64_t>(kit::limits::kImagePixels);
+  return frame.data != nullptr && frame.width >= kReduction && frame.height >= kReduction &&
+         frame.width <= kMaxPixels && frame.height <= kMaxPixels && frame.width * frame.height <= kMaxPixels &&
+         frame.stride >= 4 * frame.width && frame.stride <= std::numeric_limits<int>::max();
 }
 
 uint8_t componentByte(double component) {

@@ -26,7 +26,9 @@
 // set kept for checking, each nail painted and the paint off the nails on the backs of hands, and
 // how many pictures of the palm side were given a design.
 //
-// Each picture is turned into a camera frame: a portrait picture by a quarter turn (its top becomes
+// Each picture is read as the try-on takes pictures in (PictureReading.h: past the picture limit
+// refused, larger than the camera's largest frame reduced to it, with its mask, what is transparent
+// black) and turned into a camera frame: a portrait picture by a quarter turn (its top becomes
 // the frame's left edge, its bottom the right edge, where the camera's frames have the arm), wrapped
 // as BGRA rows with a padded stride. A new facade runs the automatic detection on each frame. Tips,
 // bases and the centres of the nails as the camera screen paints them are printed in the picture's own
@@ -53,7 +55,9 @@
 #include "Figures.h"
 #include "Manifest.h"
 #include "PaintScoring.h"
+#include "PictureReading.h"
 #include "Scoring.h"
+#include "kit/capture/FrameIntake.h"
 #include "kit/core/Make.h"
 #include "kit/graphics/ImageCV.h"
 #include "kit/stores/Bundle.h"
@@ -117,8 +121,8 @@ json optionalNumber(const std::optional<double>& v) {
   return v ? json(*v) : json(nullptr);
 }
 
-// The picture's nail mask (<name>.mask.png beside it), empty without one; false when it cannot be
-// read or is not the picture's size.
+// The picture's nail mask (<name>.mask.png beside it), at the size the picture was taken in at;
+// empty without one; false when it cannot be read or is not the picture's size.
 bool readMask(const fs::path& path, const cv::Mat& picture, cv::Mat& mask) {
   const fs::path maskPath = path.parent_path() / (path.stem().string() + ".mask.png");
   std::error_code ec;
@@ -129,6 +133,7 @@ bool readMask(const fs::path& path, const cv::Mat& picture, cv::Mat& mask) {
   } catch (const cv::Exception&) {
     mask.release();
   }
+  mask = visioneval::maskAtTakenSize(mask, picture.size());
   return !mask.empty() && mask.size() == picture.size();
 }
 
@@ -186,13 +191,17 @@ int runClips(const std::vector<fs::path>& pictures, const ClipOptions& options) 
   visioneval::FolderFigures sets;
   for (const auto& path : pictures) {
     json out = {{"file", path.filename().string()}};
-    cv::Mat picture, mask;
-    try {
-      picture = cv::imread(path.string(), cv::IMREAD_COLOR);
-    } catch (const cv::Exception&) {
-      picture.release();
+    const auto read = visioneval::readPicture(path.string());
+    const cv::Mat& picture = read.bgr;
+    cv::Mat mask;
+    if (picture.empty()) {
+      ++failures;
+      std::fprintf(stderr, "lacquer-vision-eval: %s: %s; skipped\n", path.string().c_str(), read.error.c_str());
+      out["error"] = read.error;
+      std::cout << out.dump() << "\n";
+      continue;
     }
-    if (picture.empty() || !readMask(path, picture, mask)) {
+    if (!readMask(path, picture, mask)) {
       ++failures;
       std::fprintf(stderr, "lacquer-vision-eval: cannot read %s and its mask; skipped\n", path.string().c_str());
       out["error"] = "unreadable picture or mask";
@@ -309,7 +318,19 @@ int main(int argc, char** argv) {
   }
   if (inputs.empty()) return usage();
   cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_ERROR);  // our own message names bad files
-  if (clips) return runClips(collectPictures(inputs), *clips);
+  if (clips) {
+    // A clip's frames are taken in as every picture is: no larger than the largest camera frame.
+    auto& p = clips->params;
+    if (p.width > 0 && p.height > 0) {
+      const auto taken = kit::takenFrameSize(p.width, p.height);
+      if (taken && (taken->width != p.width || taken->height != p.height)) {
+        std::fprintf(stderr, "lacquer-vision-eval: clips of %d x %d are made at %d x %d, the largest camera frame\n",
+                     p.width, p.height, taken->width, taken->height);
+        p.width = taken->width, p.height = taken->height;
+      }
+    }
+    return runClips(collectPictures(inputs), *clips);
+  }
 
   std::map<std::string, std::vector<visioneval::NailTruth>> truth;
   if (!truthPath.empty()) {
@@ -336,16 +357,12 @@ int main(int argc, char** argv) {
   for (const auto& path : collectPictures(inputs)) {
     const std::string name = path.filename().string();
     json out = {{"file", name}};
-    cv::Mat picture;
-    try {
-      picture = cv::imread(path.string(), cv::IMREAD_COLOR);
-    } catch (const cv::Exception&) {
-      picture.release();
-    }
+    const auto read = visioneval::readPicture(path.string());
+    const cv::Mat& picture = read.bgr;
     if (picture.empty()) {
       ++failures;
-      std::fprintf(stderr, "lacquer-vision-eval: cannot read %s as a picture; skipped\n", path.string().c_str());
-      out["error"] = "unreadable picture";
+      std::fprintf(stderr, "lacquer-vision-eval: %s: %s; skipped\n", path.string().c_str(), read.error.c_str());
+      out["error"] = read.error;
       std::cout << out.dump() << "\n";
       continue;
     }

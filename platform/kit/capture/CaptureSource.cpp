@@ -7,9 +7,13 @@
 #include <opencv2/videoio.hpp>
 #include <vector>
 
+#include "kit/capture/FrameIntake.h"
 #include "kit/capture/SensorTurn.h"
 #include "kit/core/Log.h"
+#include "kit/graphics/Image.h"
 #include "kit/graphics/ImageCV.h"
+#include "kit/graphics/PictureLimit.h"
+#include "kit/stores/FileSystem.h"
 
 namespace kit {
 namespace {
@@ -24,15 +28,15 @@ cv::Mat rowsOf(uint8_t* rows, size_t stride, Size size) {
   return cv::Mat(int(size.height), int(size.width), CV_8UC4, rows, stride);
 }
 
-// Writes a decoded BGR/BGRA picture (any orientation) into the frame rows, turning a portrait
-// one and fitting one of another size into the frame (aspect kept, black bars).
+// Writes a decoded grey, BGR or BGRA picture (any orientation) into the frame rows as the camera
+// sees it (asCameraSees: reduced to the largest frame, what is transparent not seen), turning a
+// portrait one and fitting one of another size into the frame (aspect kept, black bars).
 void writeDecoded(const cv::Mat& decoded, uint8_t* rows, size_t stride, Size size) {
   cv::Mat dst = rowsOf(rows, stride, size);
-  cv::Mat bgra;
-  if (decoded.channels() == 4) {
-    bgra = decoded;
-  } else {
-    cv::cvtColor(decoded, bgra, decoded.channels() == 1 ? cv::COLOR_GRAY2BGRA : cv::COLOR_BGR2BGRA);
+  const cv::Mat bgra = asCameraSees(decoded);
+  if (bgra.empty()) {
+    dst.setTo(cv::Scalar(0, 0, 0, 255));
+    return;
   }
   if (sensorSizeOf(bgra.size()) == dst.size()) {
     writeAsSensorFrame(bgra, dst);
@@ -79,7 +83,10 @@ class WebcamSource : public CaptureSource {
     cap_.set(cv::CAP_PROP_FRAME_WIDTH, s.width);
     cap_.set(cv::CAP_PROP_FRAME_HEIGHT, s.height);
     const double w = cap_.get(cv::CAP_PROP_FRAME_WIDTH), h = cap_.get(cv::CAP_PROP_FRAME_HEIGHT);
-    size_ = turnsToSensor(int(w), int(h)) ? Size{h, w} : Size{w, h};
+    // Frames larger than a phone's camera gives are taken in reduced, as every picture is.
+    const auto taken = takenFrameSize(int64_t(w), int64_t(h));
+    const cv::Size sensor = taken ? sensorSizeOf(*taken) : cv::Size();
+    size_ = Size{double(sensor.width), double(sensor.height)};
     const double fps = cap_.get(cv::CAP_PROP_FPS);
     rate_ = fps > 0 ? fps : 30;
   }
@@ -102,11 +109,28 @@ class VideoFileSource : public CaptureSource {
  public:
   bool open(const std::string& path, Error* error) {
     path_ = path;
-    if (!cap_.open(path, cv::CAP_FFMPEG) || !cap_.read(frame_) || frame_.empty()) {
+    if (!cap_.open(path, cv::CAP_FFMPEG)) {
       if (error) *error = sourceError(2, "cannot read the video " + path);
       return false;
     }
-    size_ = Size{double(sensorSizeOf(frame_.size()).width), double(sensorSizeOf(frame_.size()).height)};
+    // A video whose frames are past the picture limit is refused before a frame is decoded.
+    const auto w = int64_t(cap_.get(cv::CAP_PROP_FRAME_WIDTH)), h = int64_t(cap_.get(cv::CAP_PROP_FRAME_HEIGHT));
+    if (auto refusal = pictureSizeRefusal(w, h)) {
+      if (error) *error = sourceError(2, "the video " + path + " is refused: " + *refusal);
+      return false;
+    }
+    if (!cap_.read(frame_) || frame_.empty()) {
+      if (error) *error = sourceError(2, "cannot read the video " + path);
+      return false;
+    }
+    const auto taken = takenFrameSize(frame_.cols, frame_.rows);
+    if (!taken) {
+      if (error)
+        *error = sourceError(2, "the video " + path + " is refused: " + *pictureSizeRefusal(frame_.cols, frame_.rows));
+      return false;
+    }
+    const cv::Size sensor = sensorSizeOf(*taken);
+    size_ = Size{double(sensor.width), double(sensor.height)};
     const double fps = cap_.get(cv::CAP_PROP_FPS);
     rate_ = fps > 0 && fps < 1000 ? fps : 30;
     frameCount_ = int64_t(cap_.get(cv::CAP_PROP_FRAME_COUNT));
@@ -141,6 +165,26 @@ class VideoFileSource : public CaptureSource {
   int64_t frameCount_ = 0, framesThisLoop_ = 0;
 };
 
+// A picture file decoded as every picture is (its header's size judged against the limit first,
+// its EXIF orientation applied), as the camera sees it; empty, with the reason, when it is not a
+// picture that can be taken.
+cv::Mat readPicture(const std::string& path, std::string* why) {
+  const auto bytes = fs::readFile(path);
+  if (!bytes) {
+    *why = "cannot be read";
+    return {};
+  }
+  if (const auto size = encodedPixelSize(*bytes))
+    if (auto refusal = pictureSizeRefusal(size->width, size->height)) {
+      *why = *refusal;
+      return {};
+    }
+  const auto picture = Image::imageWithData(*bytes);
+  const cv::Mat seen = picture ? asCameraSees(uprightBGRA(*picture), knownOpaque(*picture)) : cv::Mat();
+  if (seen.empty()) *why = "not a picture";
+  return seen;
+}
+
 class PictureFolderSource : public CaptureSource {
  public:
   bool open(const std::string& path, double holdSeconds, Error* error) {
@@ -151,8 +195,9 @@ class PictureFolderSource : public CaptureSource {
     }
     std::sort(files_.begin(), files_.end());
     cv::Mat first;
-    while (!files_.empty() && (first = cv::imread(files_.front(), cv::IMREAD_COLOR)).empty()) {
-      logWarning("capture: skipping " + files_.front() + " (not a picture)");
+    std::string why;
+    while (!files_.empty() && (first = readPicture(files_.front(), &why)).empty()) {
+      logWarning("capture: skipping " + files_.front() + " (" + why + ")");
       files_.erase(files_.begin());
     }
     if (ec || files_.empty()) {
@@ -161,6 +206,8 @@ class PictureFolderSource : public CaptureSource {
     }
     const cv::Size s = sensorSizeOf(first.size());
     size_ = Size{double(s.width), double(s.height)};
+    current_ = first;
+    loaded_ = 0;
     framesPerPicture_ = std::max(1, int(holdSeconds * 30 + 0.5));
     return true;
   }
@@ -171,7 +218,9 @@ class PictureFolderSource : public CaptureSource {
     for (size_t tries = 0; tries < files_.size(); ++tries) {
       const size_t index = (frame_ / framesPerPicture_) % files_.size();
       if (index != loaded_ || current_.empty()) {
-        current_ = cv::imread(files_[index], cv::IMREAD_COLOR);
+        std::string why;
+        current_ = readPicture(files_[index], &why);
+        if (current_.empty()) logWarning("capture: skipping " + files_[index] + " (" + why + ")");
         loaded_ = index;
       }
       if (!current_.empty()) break;
@@ -182,7 +231,7 @@ class PictureFolderSource : public CaptureSource {
     writeFrame(current_, rows, stride, size_);
     return true;
   }
-  bool lastFrameOpaque() const override { return current_.channels() != 4; }  // read as colour
+  bool lastFrameOpaque() const override { return true; }  // seen as the camera sees it
 
  private:
   std::string path_;

@@ -13,7 +13,10 @@
 namespace kit {
 
 // Where a camera's frames come from (the seam that tests and the desktop swap). Frames are
-// landscape BGRA, as the phone's sensor gives them; portrait pictures and videos are turned.
+// landscape BGRA, as the phone's sensor gives them; portrait pictures and videos are turned. A
+// webcam's, a video's and a folder's pictures are taken in as every picture is (FrameIntake.h):
+// refused past the picture limit, reduced to the largest frame a camera gives, and seen as a camera
+// sees them (what is transparent is black).
 class CaptureSource {
  public:
   virtual ~CaptureSource() = default;
@@ -23,7 +26,9 @@ class CaptureSource {
   // A video file at its own frame rate, looping. Fails with an error naming the path.
   static std::shared_ptr<CaptureSource> videoFile(const std::string& path, Error* error);
   // A folder of pictures in name order, each held `holdSeconds` at 30 frames a second, looping;
-  // later pictures are fitted into the first one's size. Fails (naming the path) when empty.
+  // later pictures are fitted into the first one's size. A file that is not a picture, or one past
+  // the picture limit, is skipped with a warning saying why. Fails (naming the path) when none is
+  // left.
   static std::shared_ptr<CaptureSource> pictureFolder(const std::string& path, double holdSeconds, Error* error);
 
   // What this source reads (a device, a path).

@@ -17,6 +17,7 @@
 #include "kit/graphics/Gif.h"
 #include "kit/graphics/Image.h"
 #include "kit/graphics/ImageCV.h"
+#include "kit/graphics/PictureLimit.h"
 #include "kit/stores/Bundle.h"
 #include "kit/stores/FileSystem.h"
 
@@ -194,6 +195,14 @@ std::optional<PixelSize> encodedPixelSize(std::string_view data) {
   return std::nullopt;
 }
 
+std::optional<std::string> pictureSizeRefusal(int64_t width, int64_t height) {
+  // Each side first: a header may declare sides whose product passes 64 bits.
+  const int64_t limit = limits::kImagePixels;
+  if (width <= limit && height <= limit && width * height <= limit) return std::nullopt;
+  return std::to_string(width) + " x " + std::to_string(height) + " pixels is past the limit of " +
+         std::to_string(limit);
+}
+
 bool decodesAsItsHeaderSays(std::string_view data) {
   if (data.starts_with("GIF87a") || data.starts_with("GIF89a")) return false;
   return !(data.size() >= 132 && data.substr(128, 4) == "DICM");
@@ -207,11 +216,8 @@ ImagePtr Image::imageWithData(std::string_view data, double scale) {
     logWarning("picture refused: its size cannot be read from its header");
     return nullptr;
   }
-  // Each side first: a header may declare sides whose product passes 64 bits.
-  const int64_t limit = limits::kImagePixels;
-  if (size->width > limit || size->height > limit || size->width * size->height > limit) {
-    logWarning("picture refused: " + std::to_string(size->width) + " x " + std::to_string(size->height) +
-               " pixels is past the limit");
+  if (auto refusal = pictureSizeRefusal(size->width, size->height)) {
+    logWarning("picture refused: " + *refusal);
     return nullptr;
   }
   if (data.starts_with("GIF87a") || data.starts_with("GIF89a")) return gifFirstFrame(data, scale);

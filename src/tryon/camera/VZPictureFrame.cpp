@@ -4,23 +4,28 @@
 #include <cmath>
 #include <opencv2/imgproc.hpp>
 
+#include "kit/capture/FrameIntake.h"
 #include "kit/capture/SensorTurn.h"
 #include "kit/graphics/ImageCV.h"
 #include "kit/views/View.h"
 
 std::optional<VZPictureFrame> VZPictureFrame::fromPicture(const kit::Image& picture, int rowPaddingPixels) {
-  cv::Mat upright = kit::uprightBGRA(picture);
+  const cv::Mat upright = kit::uprightBGRA(picture);
   if (upright.empty()) return std::nullopt;
+  // The picture as the camera sees it, as every path takes its pictures in: no larger than the
+  // camera's largest frame, what is transparent black.
+  const cv::Mat seen = kit::asCameraSees(upright, kit::knownOpaque(picture));
+  if (seen.empty()) return std::nullopt;
   VZPictureFrame f;
   f.pictureSize_ = {double(upright.cols), double(upright.rows)};
   // Rows wider than the picture, as camera buffers are; a portrait picture turned as the sensor sees it.
-  const cv::Size sensor = kit::sensorSizeOf(upright.size());
+  const cv::Size sensor = kit::sensorSizeOf(seen.size());
   cv::Mat buffer = kit::reusablePixels(sensor.height, sensor.width + std::max(0, rowPaddingPixels), CV_8UC4);
   buffer.colRange(sensor.width, buffer.cols).setTo(cv::Scalar::all(0));  // the picture fills the rest
   cv::Mat view = buffer.colRange(0, sensor.width);
-  f.turned_ = kit::writeAsSensorFrame(upright, view);
-  // A photo known opaque (a JPEG's colours) makes an opaque frame, and the painted nails keep it so.
-  f.frameImage_ = kit::knownOpaque(picture) ? kit::imageFromOpaqueMat(view) : kit::imageFromMat(view);
+  f.turned_ = kit::writeAsSensorFrame(seen, view);
+  // Every pixel the camera sees is opaque, and the painted nails keep it so.
+  f.frameImage_ = kit::imageFromOpaqueMat(view);
   f.frame_.width = static_cast<uint64_t>(view.cols);
   f.frame_.height = static_cast<uint64_t>(view.rows);
   f.frame_.stride = view.step[0];

@@ -9,18 +9,22 @@
 #include "vision/BGRAVideoFrame.h"
 
 // A still picture handed over the way the camera hands over its frames: landscape BGRA rows with a
-// padded stride. A portrait picture is turned a quarter turn counter-clockwise, as the phone's
-// sensor sees a portrait scene (the picture's top becomes the frame's left edge); results found in
-// the frame are turned back into the picture's own pixels.
+// padded stride. The picture is taken in as the camera takes every picture in (kit::asCameraSees:
+// reduced to the largest frame a camera gives, what is transparent black), and a portrait one is
+// turned a quarter turn counter-clockwise, as the phone's sensor sees a portrait scene (the
+// picture's top becomes the frame's left edge); points found in the frame are turned back (and
+// scaled back) into the picture's own pixels.
 class VZPictureFrame {
  public:
-  // The picture as shown (its orientation applied); nothing for an empty picture.
+  // The picture as shown (its orientation applied); nothing for an empty picture or one past the
+  // picture limit.
   static std::optional<VZPictureFrame> fromPicture(const kit::Image& picture, int rowPaddingPixels = 16);
 
   const BGRAVideoFrame& frame() const { return frame_; }
   // The frame's pixels as an image (the padded rows are shared, not copied).
   const kit::ImagePtr& frameImage() const { return frameImage_; }
   bool turned() const { return turned_; }
+  // The picture's own size (the frame's, turned, unless it was reduced).
   kit::Size pictureSize() const { return pictureSize_; }
 
   // Where the frame's pixels lie in the picture (kit::FrameFit: the sensor's turn undone).
@@ -31,7 +35,7 @@ class VZPictureFrame {
   double toPictureAngle(double frameDegrees) const;
   // A length in frame pixels in the picture's own.
   double toPictureLength(double frameLength) const;
-  // A picture of the frame's size turned back to the picture's orientation.
+  // A picture of the frame's size turned back to the picture's orientation (at the frame's size).
   kit::ImagePtr toPicture(const kit::Image& frameSized) const;
 
  private:

@@ -36,6 +36,9 @@ class VZDesktopTryOn {
   explicit VZDesktopTryOn(std::vector<std::string> designTextures);
   ~VZDesktopTryOn();
 
+  // Pictures are taken in as the camera takes them (kit/capture/FrameIntake.h): one larger than the
+  // camera's largest frame is tried on at that size (the result's picture is the reduced one; its
+  // nails are given in the picture's own pixels), what is transparent is black.
   // A photo is one locked frame, without warm-up or smoothing.
   Result tryOnPhoto(const kit::Image& photo);
   // Successive frames of one video run through the camera's pipeline (warm-up, lock, smoothing,

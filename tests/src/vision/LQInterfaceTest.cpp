@@ -54,6 +54,8 @@ TEST(VisionFacade, UnusableFramesAreRefused) {
       {2, 2, 8, pixels.data()},   // below 3 pixels
       {8, 8, 16, pixels.data()},  // stride shorter than a row
       {8, 8, 32, nullptr},        // no pixels
+      // Past the picture limit (its pixels are never read: the buffer is far smaller).
+      {12000, 11100, 48000, pixels.data()},
   };
   for (const auto& f : frames) {
     EXPECT_FALSE(li->DetectHandOnly_BitMap(f));

@@ -18,6 +18,7 @@
 #include "kit/graphics/ImageCV.h"
 #include "kit/graphics/Renderer.h"
 #include "kit/screens/NavigationController.h"
+#include "kit/stores/FileSystem.h"
 #include "kit/views/Input.h"
 #include "kit/views/Layer.h"
 #include "kit/views/SwipeGestureRecognizer.h"
@@ -30,6 +31,7 @@
 #include "tryon/pipeline/EAGLView.h"
 #include "tryon/pipeline/OpenGLDrawARNail.h"
 #include "tryon/pipeline/SimpleVisualizationController.h"
+#include "tryon/pipeline/VZDesktopTryOn.h"
 #include "tryon/pipeline/VZTryOnFrameLoop.h"
 #include "ui/camera/VZToolView.h"
 
@@ -234,6 +236,52 @@ TEST_F(TryOnScreenFramesTest, DrawnScreenShowsEachDesignOnItsNailWhereThePreview
     }
     EXPECT_EQ(checked, 5u) << "every drawn nail sized from its finger and painted";
     TearDown();
+  }
+}
+
+// A 48-megapixel picture shown to the camera is taken in at the camera's largest frame, as the photo
+// tool takes it in: the camera screen paints each of its nails where the photo tool paints it.
+TEST_F(TryOnScreenFramesTest, A48MegapixelPictureIsPaintedOnTheCameraAsThePhotoToolPaintsIt) {
+  lqtest::SyntheticHand::Params params;
+  params.seed = 2;
+  const auto hand = lqtest::SyntheticHand::generate(params);
+  cv::Mat large;
+  cv::resize(hand.frame, large, {9216, 5184}, 0, 0, cv::INTER_LINEAR);  // 47.8 megapixels
+  const std::string dir = lqtest::sandboxRoot() + "/shown";
+  ASSERT_TRUE(kit::fs::createDirectory(dir));
+  const std::string path = dir + "/hand.jpg";
+  ASSERT_TRUE(cv::imwrite(path, large, {cv::IMWRITE_JPEG_QUALITY, 90}));
+  large.release();
+
+  kit::Error error;
+  auto folder = kit::CaptureSource::pictureFolder(dir, 1, &error);
+  ASSERT_TRUE(folder) << error.localizedDescription;
+  ASSERT_EQ(folder->frameSize(), (kit::Size{1920, 1080}));
+  cv::Mat frame(1080, 1920, CV_8UC4);
+  ASSERT_TRUE(folder->readFrame(frame.data, frame.step[0]));
+  folder.reset();
+
+  open({1920, 1080});
+  for (int i = 0; i <= VZTryOnFrameLoop::kLockFrames + 2; ++i) deliver(frame);
+  const auto camera = screen->lastNails();
+  ASSERT_EQ(camera.size(), 5u);
+
+  const auto& design = screen->designLists()->nailsTextureName_2d.at(size_t(screen->nailIndex_2d()));
+  VZDesktopTryOn tool(design);
+  const auto photo = kit::Image::imageWithContentsOfFile(path);
+  ASSERT_TRUE(photo);
+  const auto tried = tool.tryOnPhoto(*photo);
+  ASSERT_TRUE(tried.found);
+  EXPECT_EQ(tried.picture->size(), (kit::Size{1920, 1080})) << "tried on at the camera's largest frame";
+  ASSERT_EQ(tried.nails.size(), 5u);
+  const double scale = 9216.0 / 1920;  // the tool gives its nails in the photo's own pixels
+  for (const auto& n : camera) {
+    ASSERT_TRUE(n.painted);
+    double nearest = 1e9;
+    for (const auto& t : tried.nails)
+      if (t.painted)
+        nearest = std::min(nearest, std::hypot(t.centre.x / scale - n.centre.x, t.centre.y / scale - n.centre.y));
+    EXPECT_LT(nearest, 0.25 * n.width) << "the camera's nail at " << n.centre.x << ", " << n.centre.y;
   }
 }
 
