@@ -5,8 +5,12 @@
 //   lacquer-tryon [--design ID|NAME] [--out DIR] [--format png|jpg] [--json] <photo|folder|video>...
 //
 // A photo's picture is written in its own kind: a JPEG for a JPEG photo, a PNG for any other
-// (--format asks for one or the other whatever the photo). Beside a JPEG picture, <name>-tryon.paint.png
-// records how much the try-on changed each pixel, which the JPEG's own loss hides.
+// (--format asks for one or the other whatever the photo). Beside a JPEG picture,
+// <name>-tryon.paint.png records how much the try-on changed each pixel, which the JPEG's own loss
+// hides. Photos and videos are taken in as the camera takes pictures in: past the picture limit
+// refused, larger than the camera's largest frame (1080 x 1920) tried on at that size, what is
+// transparent seen as black. A photo or video without a hand with nails says so and writes
+// nothing; the program then ends with 1.
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
@@ -21,8 +25,11 @@
 #include <string>
 #include <vector>
 
+#include "kit/capture/FrameIntake.h"
 #include "kit/graphics/Image.h"
 #include "kit/graphics/ImageCV.h"
+#include "kit/graphics/PictureLimit.h"
+#include "kit/stores/Bundle.h"
 #include "kit/stores/FileSystem.h"
 #include "tryon/designs/VZNailsDataBaseManager.h"
 #include "tryon/pipeline/VZDesktopTryOn.h"
@@ -201,7 +208,10 @@ bool writePicture(const kit::Image& picture, const fs::path& target, const std::
 // encoder's fastest setting). A JPEG changes nearly every pixel a little, and the blocks round the
 // paint by more: the paint is told from that loss here, where the picture is still exact.
 bool writePaintRecord(const kit::Image& photo, const kit::Image& picture, const fs::path& target) {
-  const cv::Mat before = kit::uprightBGR(photo), after = kit::uprightBGR(picture);
+  // The photo as the try-on took it in (reduced where it was larger than the camera's frames).
+  cv::Mat before, after = kit::uprightBGR(picture);
+  const cv::Mat seen = kit::asCameraSees(kit::uprightBGRA(photo), kit::knownOpaque(photo));
+  if (!seen.empty()) cv::cvtColor(seen, before, cv::COLOR_BGRA2BGR);
   if (before.empty() || before.size() != after.size()) return false;
   cv::Mat diff, most;
   cv::absdiff(before, after, diff);
@@ -217,11 +227,25 @@ bool writePaintRecord(const kit::Image& photo, const kit::Image& picture, const 
   return kit::fs::writeFileAtomic(target.string(), std::string(out.begin(), out.end()));
 }
 
-// One photo: one locked frame, without warm-up or smoothing.
+// What is said of a picture or video in which no hand with nails was found; the reason, where the
+// picture gives one a person would not see.
+void reportNoHand(const fs::path& path, bool colourless) {
+  std::fprintf(stderr, "lacquer-tryon: %s: no hand with nails found%s\n", path.string().c_str(),
+               colourless ? " (the picture has no colour, and a hand is found by its skin's colour)" : "");
+}
+
+// One photo: one locked frame, without warm-up or smoothing. A photo past the picture limit is
+// refused before it is decoded; a larger one than the camera's frames is tried on at their size.
 bool tryOnPhoto(const fs::path& path, VZDesktopTryOn& tryOn, const Options& opt, Progress& progress) {
   auto t0 = Clock::now();
   progress.clear();
-  auto picture = kit::Image::imageWithContentsOfFile(path.string());
+  const auto bytes = kit::fs::readFile(path.string());
+  if (const auto size = bytes ? kit::encodedPixelSize(*bytes) : std::nullopt)
+    if (const auto refusal = kit::pictureSizeRefusal(size->width, size->height)) {
+      std::fprintf(stderr, "lacquer-tryon: %s: %s\n", path.string().c_str(), refusal->c_str());
+      return false;
+    }
+  auto picture = bytes ? kit::Image::imageWithData(*bytes, kit::Bundle::scaleInFileName(path.string())) : nullptr;
   if (!picture || picture->isEmpty()) {
     std::fprintf(stderr, "lacquer-tryon: %s: not a picture that can be read\n", path.string().c_str());
     return false;
@@ -233,7 +257,7 @@ bool tryOnPhoto(const fs::path& path, VZDesktopTryOn& tryOn, const Options& opt,
               {"orientation", r.orientation},
               {"condition", r.condition}};
   if (!r.found) {
-    std::fprintf(stderr, "lacquer-tryon: %s: no hand with nails found\n", path.string().c_str());
+    reportNoHand(path, r.colourless);
     if (opt.json) std::cout << out.dump() << "\n";
     return false;
   }
@@ -264,7 +288,9 @@ bool tryOnPhoto(const fs::path& path, VZDesktopTryOn& tryOn, const Options& opt,
   return true;
 }
 
-// A video: every frame goes through the camera's frame loop (warm-up, lock, smoothing, reset).
+// A video: every frame goes through the camera's frame loop (warm-up, lock, smoothing, reset). Its
+// picture is written only when some frame showed a hand with nails; a video without one gets the
+// photo's answer. Frames past the picture limit are refused before one is decoded.
 bool tryOnVideo(const fs::path& path, const std::vector<std::string>& textures, const Options& opt,
                 Progress& progress) {
   cv::VideoCapture capture;
@@ -276,14 +302,22 @@ bool tryOnVideo(const fs::path& path, const std::vector<std::string>& textures, 
     std::fprintf(stderr, "lacquer-tryon: %s: not a video that can be read\n", path.string().c_str());
     return false;
   }
+  if (const auto refusal = kit::pictureSizeRefusal(static_cast<int64_t>(capture.get(cv::CAP_PROP_FRAME_WIDTH)),
+                                                   static_cast<int64_t>(capture.get(cv::CAP_PROP_FRAME_HEIGHT)))) {
+    std::fprintf(stderr, "lacquer-tryon: %s: %s\n", path.string().c_str(), refusal->c_str());
+    return false;
+  }
   double fps = capture.get(cv::CAP_PROP_FPS);
   if (!(fps > 0 && fps < 1000)) fps = 30;
-  fs::path target = fs::path(opt.outDir) / (path.stem().string() + "-tryon.avi");
+  const fs::path target = fs::path(opt.outDir) / (path.stem().string() + "-tryon.avi");
+  // Written beside its place and moved there once it is known to show nails.
+  const fs::path partial = fs::path(opt.outDir) / ("." + path.stem().string() + "-tryon.avi");
   cv::VideoWriter writer;
   VZDesktopTryOn tryOn(textures);
   const double frameCount = capture.get(cv::CAP_PROP_FRAME_COUNT);
   progress.start(path.filename().string() + ": frame", frameCount > 0 ? static_cast<int64_t>(frameCount) : 0, "fps");
   int index = 0, withNails = 0;
+  bool colourless = true;
   cv::Size firstSize;
   cv::Mat bgr;
   while (capture.read(bgr) && !bgr.empty()) {
@@ -293,10 +327,11 @@ bool tryOnVideo(const fs::path& path, const std::vector<std::string>& textures, 
     cv::Mat bgra;
     cv::cvtColor(bgr, bgra, cv::COLOR_BGR2BGRA);
     auto r = tryOn.tryOnVideoFrame(*kit::imageFromMat(bgra));
+    if (!r.picture) break;
     cv::Mat shown;
     cv::cvtColor(kit::matOf(*r.picture), shown, cv::COLOR_BGRA2BGR);
     if (!writer.isOpened()) {
-      writer.open(target.string(), cv::VideoWriter::fourcc('M', 'J', 'P', 'G'), fps, shown.size());
+      writer.open(partial.string(), cv::VideoWriter::fourcc('M', 'J', 'P', 'G'), fps, shown.size());
       if (!writer.isOpened()) {
         std::fprintf(stderr, "lacquer-tryon: %s: cannot write %s\n", path.string().c_str(), target.string().c_str());
         return false;
@@ -305,6 +340,7 @@ bool tryOnVideo(const fs::path& path, const std::vector<std::string>& textures, 
     writer.write(shown);
     auto t1 = Clock::now();
     if (r.found) ++withNails;
+    colourless = colourless && r.colourless;
     if (opt.json) {
       json out = {{"file", path.filename().string()}, {"frame", index},           {"nails", nailsJson(r.nails)},
                   {"orientation", r.orientation},     {"condition", r.condition}, {"locked", r.locked}};
@@ -315,8 +351,22 @@ bool tryOnVideo(const fs::path& path, const std::vector<std::string>& textures, 
     progress.step();
   }
   progress.clear();
+  writer.release();
+  std::error_code ec;
   if (index == 0) {
+    fs::remove(partial, ec);
     std::fprintf(stderr, "lacquer-tryon: %s: the video has no frames\n", path.string().c_str());
+    return false;
+  }
+  if (withNails == 0) {
+    fs::remove(partial, ec);
+    reportNoHand(path, colourless);
+    return false;
+  }
+  fs::rename(partial, target, ec);
+  if (ec) {
+    fs::remove(partial, ec);
+    std::fprintf(stderr, "lacquer-tryon: %s: cannot write %s\n", path.string().c_str(), target.string().c_str());
     return false;
   }
   if (!opt.json)

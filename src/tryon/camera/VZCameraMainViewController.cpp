@@ -326,14 +326,14 @@ void VZCameraMainViewController::hiddenTextLbl() {
   });
 }
 
-void VZCameraMainViewController::showHint(const std::string& text) {
+void VZCameraMainViewController::showHint(const std::string& text, bool stays) {
   if (textTimer_) textTimer_->invalidate();
   if (text.empty()) {
     // No hint for this condition: the last one goes at once.
     if (textLbl_) textLbl_->setHidden(true);
     return;
   }
-  createTextTimer();
+  if (!stays) createTextTimer();
   textLbl()->setHidden(false);
   textLbl()->setText(text);
 }

@@ -157,7 +157,8 @@ class VZCameraMainViewController : public VZBaseVC,
                  const BGRAVideoFrame* frame);
   // The design the frames' nails are painted with (its five 2D pictures).
   void paintWith(const std::vector<std::string>& design);
-  void showHint(const std::string& text);
+  // Shows the hint, hidden 3 s later unless it `stays` (until the next hint).
+  void showHint(const std::string& text, bool stays = false);
   void slideBar(const std::shared_ptr<kit::View>& bar, double dy, bool hideAtEnd);
   void pulseHander(int fadesLeft);
   void markMode();

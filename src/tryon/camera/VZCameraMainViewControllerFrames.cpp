@@ -57,11 +57,15 @@ void VZCameraMainViewController::showFrame(VZTryOnPipeline::Frame result,
                                            const std::shared_ptr<OpenGLDrawARNail>& glDraw,
                                            const BGRAVideoFrame* frame) {
   auto weak = weakSelf<VZCameraMainViewController>();
-  if (result.newCondition) {
-    handModel_->setCondition(*result.newCondition);
-    std::string text = handModel_->hintForCondition(*result.newCondition, result.conditionNailsFound);
-    kit::RunLoop::main().post([weak, text] {
-      if (auto screen = weak.lock()) screen->showHint(text);
+  if (result.newCondition || result.lookingForHand) {
+    // While no hand with nails has been seen for a while, the hint stays up: the person is told for
+    // as long as the camera sees none. A hint shown otherwise goes three seconds later.
+    const bool looking = pipeline_->frameLoop()->lookingForHand();
+    if (result.newCondition) handModel_->setCondition(*result.newCondition);
+    const bool nailsFound = result.newCondition ? result.conditionNailsFound : !result.detectionFailed;
+    std::string text = handModel_->hintForCondition(handModel_->condition(), nailsFound && !looking);
+    kit::RunLoop::main().post([weak, text, looking] {
+      if (auto screen = weak.lock()) screen->showHint(text, looking);
     });
   }
   if (result.detectionFailed) {

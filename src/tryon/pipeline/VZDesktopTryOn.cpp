@@ -73,6 +73,7 @@ VZDesktopTryOn::Result VZDesktopTryOn::tryOnPhoto(const kit::Image& photo) {
     r.nails =
         paintNails(*painter_, *pf, d.handMask, d.detection.tips, d.detection.angles, d.detection.bottoms, &timing);
   r.found = d.detection.ok && !r.nails.empty();
+  r.colourless = !r.found && !VZTryOnPipeline::showsColour(pf->frame());
   composePicture(r, *pf, t0, t1, timing);
   return r;
 }
@@ -116,6 +117,7 @@ VZDesktopTryOn::Result VZDesktopTryOn::tryOnVideoFrame(const kit::Image& frame) 
     r.nails.push_back(n);
   }
   r.found = !r.nails.empty();
+  r.colourless = !r.found && !VZTryOnPipeline::showsColour(pf->frame());
   composePicture(r, *pf, t0, t1, timing);
   return r;
 }

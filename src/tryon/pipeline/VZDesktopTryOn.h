@@ -27,7 +27,10 @@ class VZDesktopTryOn {
     bool found = false;  // a hand with at least one nail
     std::vector<Nail> nails;
     int64_t orientation = 0, condition = -1;
-    bool locked = false;    // video frames: past the warm-up
+    bool locked = false;  // video frames: past the warm-up
+    // Nothing found, and the picture has no colour (grey in every pixel): a hand is found by its
+    // skin's colour, so none can be found in it.
+    bool colourless = false;
     kit::ImagePtr picture;  // the picture with the design drawn (also when nothing was found)
     double detectMs = 0, plateMs = 0, drawMs = 0, composeMs = 0;
   };

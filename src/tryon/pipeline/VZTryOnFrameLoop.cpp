@@ -61,6 +61,7 @@ void VZTryOnFrameLoop::processFrame(double frameWidth, double frameHeight, const
     if (hooks_.pauseGL) hooks_.pauseGL();
     setLists({}, {});
     if (++cannotFoundAnyNailCnt_ > kEmptyFramesBeforeReset) resetWarmUp();
+    noteLooking();
     if (hooks_.smooth) hooks_.smooth(parked, kSmootherDelay);
     smootherParked_ = true;
     return;
@@ -122,6 +123,14 @@ void VZTryOnFrameLoop::processFrame(double frameWidth, double frameHeight, const
     ++cannotFoundAnyNailCnt_;
   }
   if (cannotFoundAnyNailCnt_ > kEmptyFramesBeforeReset) resetWarmUp();
+  noteLooking();
+}
+
+void VZTryOnFrameLoop::noteLooking() {
+  const bool looking = cannotFoundAnyNailCnt_ > kEmptyFramesBeforeReset;
+  if (looking == looking_) return;
+  looking_ = looking;
+  if (hooks_.lookingForHand) hooks_.lookingForHand(looking);
 }
 
 void VZTryOnFrameLoop::processPageOneFrame(double frameWidth, double frameHeight) {

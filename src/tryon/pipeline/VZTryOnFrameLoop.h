@@ -43,6 +43,10 @@ class VZTryOnFrameLoop {
     // (told apart for code 0 only, whose hint depends on it).
     std::function<void(int64_t condition, bool nailsFound)> conditionChanged;
     std::function<void()> detectionFailed;  // e.g. hide the mask over the preview
+    // The loop starts (true) or stops (false) looking for a hand: more than kEmptyFramesBeforeReset
+    // frames in a row have gone without a nail, or a frame with one came after them. The person is
+    // told while it looks.
+    std::function<void(bool looking)> lookingForHand;
   };
 
   static constexpr int kLockFrames = 20;
@@ -84,9 +88,12 @@ class VZTryOnFrameLoop {
   double imageWidth() const { return imageWidth_; }
   double imageHeight() const { return imageHeight_; }
   int64_t lastCondition() const { return condition_; }
+  // More than kEmptyFramesBeforeReset frames in a row without a nail (Hooks::lookingForHand).
+  bool lookingForHand() const { return looking_; }
 
  private:
   void resetWarmUp();
+  void noteLooking();  // tells the hooks when lookingForHand changes
   // Replaces the lists under the snapshot lock.
   void setLists(std::vector<kit::Point> tips, std::vector<float> angles);
   Hooks hooks_;
@@ -95,6 +102,7 @@ class VZTryOnFrameLoop {
   bool frameLock_ = false;
   bool kmEnable_ = true;
   int cannotFoundAnyNailCnt_ = 0;
+  bool looking_ = false;
   // The smoother was last fed the parking point: the first real tips restart it there, so that the
   // nails start at their tips instead of swinging in from the parking point.
   bool smootherParked_ = true;

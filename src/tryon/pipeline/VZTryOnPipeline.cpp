@@ -58,6 +58,7 @@ VZTryOnPipeline::VZTryOnPipeline() : memory_(std::make_unique<VZNailPainter::Mem
     current_.conditionNailsFound = nailsFound;
   };
   hooks.detectionFailed = [this] { current_.detectionFailed = true; };
+  hooks.lookingForHand = [this](bool looking) { current_.lookingForHand = looking; };
   loop_ = std::make_shared<VZTryOnFrameLoop>(std::move(hooks));
 }
 
@@ -91,6 +92,22 @@ VZTryOnPipeline::Detected VZTryOnPipeline::detect(const BGRAVideoFrame& frame, c
     if (!showsNailPlates(frame, d)) d.detection = {false, d.detection.condition, {}, {}, {}};
   }
   return d;
+}
+
+bool VZTryOnPipeline::showsColour(const BGRAVideoFrame& frame) {
+  if (!frame.data || frame.width == 0 || frame.height == 0) return false;
+  constexpr uint64_t kSamples = 64;
+  const uint64_t stepX = std::max<uint64_t>(1, frame.width / kSamples),
+                 stepY = std::max<uint64_t>(1, frame.height / kSamples);
+  for (uint64_t y = stepY / 2; y < frame.height; y += stepY) {
+    const uint8_t* row = frame.data + y * frame.stride;
+    for (uint64_t x = stepX / 2; x < frame.width; x += stepX) {
+      const uint8_t* p = row + 4 * x;
+      const int lo = std::min({p[0], p[1], p[2]}), hi = std::max({p[0], p[1], p[2]});
+      if (hi - lo > kGreyLevels) return true;
+    }
+  }
+  return false;
 }
 
 cv::Mat VZTryOnPipeline::handMaskOf(const std::shared_ptr<const cv::Mat>& handMask) {

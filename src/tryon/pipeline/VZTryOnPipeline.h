@@ -55,6 +55,9 @@ class VZTryOnPipeline {
     std::optional<int64_t> newCondition;  // the hand condition, when it changed with this frame
     bool conditionNailsFound = false;     // with it: whether this frame's detection matched nails
     bool detectionFailed = false;
+    // Whether the loop looks for a hand, when that changed with this frame (it has gone more than
+    // VZTryOnFrameLoop::kEmptyFramesBeforeReset frames without a nail, or found one after them).
+    std::optional<bool> lookingForHand;
     int64_t orientation = 0;
     std::shared_ptr<const cv::Mat> handMask;  // this frame's detection's hand mask, when it made one
   };
@@ -73,6 +76,10 @@ class VZTryOnPipeline {
   static Detected detect(const BGRAVideoFrame& frame, const std::optional<Touch>& touch = std::nullopt);
   static constexpr int kDetectionLongSide = 360;
   static constexpr uint64_t kSmallestFrame = 64;
+  // Whether the frame shows any colour: false when every pixel looked at (a grid of at most 64 by
+  // 64) is grey, its three channels within kGreyLevels of each other.
+  static bool showsColour(const BGRAVideoFrame& frame);
+  static constexpr int kGreyLevels = 2;
 
   // The design the nails are painted with, from the next frame painted on (whose nails then start
   // afresh: nothing of the last design's is kept). Any thread.

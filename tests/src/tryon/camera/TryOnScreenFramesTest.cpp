@@ -239,6 +239,34 @@ TEST_F(TryOnScreenFramesTest, DrawnScreenShowsEachDesignOnItsNailWhereThePreview
   }
 }
 
+// A person holding no hand up (or a picture too small, or of one colour) is told so for as long as
+// no hand is seen, not for three seconds after the first frame; once nails are seen the hint goes
+// three seconds later, as every hint does.
+TEST_F(TryOnScreenFramesTest, TheHintStaysWhileNoHandIsSeenAndGoesOnceNailsAre) {
+  open({1280, 720});
+  lqtest::SyntheticHand::Params params;
+  const auto hand = lqtest::SyntheticHand::generate(params);
+  params.hand = false;
+  const cv::Mat nothing = lqtest::SyntheticHand::generate(params).frame;
+  const cv::Mat grey(720, 1280, CV_8UC4, cv::Scalar(128, 128, 128, 255));
+  auto label = screen->textLbl();
+  const std::string noHand = "背景干扰，请在纯净背景下拍摄";
+  for (const cv::Mat* empty : {&nothing, &grey}) {
+    for (int i = 0; i < 60; ++i) {
+      deliver(*empty);
+      lqtest::clock().advance(0.1);
+      kit::RunLoop::main().runPending();
+      if (i < VZTryOnFrameLoop::kEmptyFramesBeforeReset + 1) continue;
+      ASSERT_FALSE(label->isHidden()) << "frame " << i << ", " << i * 0.1 << " s without a hand";
+      ASSERT_EQ(label->text(), noHand);
+    }
+    for (int i = 0; i < 3; ++i) deliver(hand.frame);
+    lqtest::clock().advance(3.1);
+    kit::RunLoop::main().runPending();
+    EXPECT_TRUE(label->isHidden()) << "the hand's nails are seen";
+  }
+}
+
 // A 48-megapixel picture shown to the camera is taken in at the camera's largest frame, as the photo
 // tool takes it in: the camera screen paints each of its nails where the photo tool paints it.
 TEST_F(TryOnScreenFramesTest, A48MegapixelPictureIsPaintedOnTheCameraAsThePhotoToolPaintsIt) {

@@ -3,9 +3,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
+#include <opencv2/videoio.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@ namespace {
 struct ToolRun {
   int status = -1;
   std::vector<nlohmann::json> lines;  // one JSON object per line of standard output
+  std::string errors;                 // standard error
 };
 
 // The built lacquer-tryon with --json on the pictures, in the test's own sandbox.
@@ -28,7 +31,8 @@ ToolRun runTryOn(const std::vector<std::string>& pictures, const std::string& ou
   std::string command = "LACQUER_HOME=" + quoted(lqtest::sandboxRoot()) + " " + quoted(LACQUER_TRYON_TOOL) +
                         " --json --out " + quoted(outDir) + " " + options;
   for (const auto& p : pictures) command += " " + quoted(p);
-  command += " 2>/dev/null";
+  const std::string errors = kit::fs::join(lqtest::sandboxRoot(), "tool-errors.txt");
+  command += " 2>" + quoted(errors);
   ToolRun run;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return run;
@@ -39,6 +43,7 @@ ToolRun runTryOn(const std::vector<std::string>& pictures, const std::string& ou
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   std::istringstream lines(out);
   for (std::string line; std::getline(lines, line);) run.lines.push_back(nlohmann::json::parse(line, nullptr, false));
+  run.errors = kit::fs::readFile(errors).value_or("");
   return run;
 }
 
@@ -176,6 +181,73 @@ TEST(TryOnTool, JsonSaysThatNoNailIsPaintedOnAHandSeenFromItsPalmSide) {
   const cv::Mat original = cv::imread(photo, cv::IMREAD_COLOR);
   ASSERT_EQ(written.size(), original.size());
   EXPECT_LE(cv::norm(written, original, cv::NORM_INF), 2);
+}
+
+// Each kind of bad input gets one answer, from a photo and from a video alike: no hand (nothing,
+// a picture too small, one of one colour, a grey one, one whose every pixel is transparent) is "no
+// hand with nails found", exit 1 and nothing written; a picture past the limit is refused before it
+// is decoded, saying so.
+TEST(TryOnTool, EveryKindOfBadInputGetsOneAnswerFromAPhotoAndAVideo) {
+  lqtest::SyntheticHand::Params params;
+  params.seed = 6;
+  const auto hand = lqtest::SyntheticHand::generate(params);
+  params.hand = false;
+  const cv::Mat background = lqtest::SyntheticHand::generate(params).frame;
+  cv::Mat grey, invisible = hand.frame.clone();
+  cv::cvtColor(hand.frame, grey, cv::COLOR_BGRA2GRAY);
+  invisible.forEach<cv::Vec4b>([](cv::Vec4b& p, const int*) { p[3] = 0; });
+  // A PNG whose header says 12000 x 11000 pixels (its pixels never come).
+  std::string huge("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x2e\xe0\0\0\x2a\xf8\x08\x06\0\0\0", 29);
+  huge += std::string(64, '\0');
+
+  const std::string dir = kit::fs::join(lqtest::sandboxRoot(), "bad");
+  ASSERT_TRUE(kit::fs::createDirectory(dir));
+  auto picture = [&](const std::string& name, const cv::Mat& m) {
+    const std::string path = kit::fs::join(dir, name);
+    EXPECT_TRUE(cv::imwrite(path, m));
+    return path;
+  };
+  auto video = [&](const std::string& name, const cv::Mat& m) {
+    const std::string path = kit::fs::join(dir, name);
+    cv::Mat bgr;
+    cv::cvtColor(m, bgr, m.channels() == 1 ? cv::COLOR_GRAY2BGR : cv::COLOR_BGRA2BGR);
+    cv::VideoWriter writer(path, cv::VideoWriter::fourcc('M', 'J', 'P', 'G'), 30, bgr.size());
+    for (int i = 0; i < 30; ++i) writer.write(bgr);
+    return path;
+  };
+  const cv::Mat tiny(24, 32, CV_8UC4, cv::Scalar(90, 120, 200, 255)),
+      flat(720, 1280, CV_8UC4, cv::Scalar(90, 120, 200, 255));
+  const std::string noHand = "no hand with nails found";
+  const std::string noColour = noHand + " (the picture has no colour";
+  struct Case {
+    std::string path, answer;
+  } cases[] = {
+      {picture("nothing.png", background), noHand},
+      {picture("tiny.png", tiny), noHand},
+      {picture("flat.png", flat), noHand},
+      {picture("grey.png", grey), noColour},
+      {picture("invisible.png", invisible), noHand},
+      {video("nothing.avi", background), noHand},
+      {video("tiny.avi", tiny), noHand},
+      {video("flat.avi", flat), noHand},
+      {video("grey.avi", grey), noColour},
+  };
+  const std::string hugePath = kit::fs::join(dir, "huge.png");
+  ASSERT_TRUE(kit::fs::writeFileAtomic(hugePath, huge));
+  const std::string outDir = kit::fs::join(lqtest::sandboxRoot(), "bad-out");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const ToolRun run = runTryOn({c.path}, outDir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find(c.answer), std::string::npos) << run.errors;
+    for (const auto& line : run.lines) EXPECT_FALSE(line.contains("output")) << line.dump();
+  }
+  const ToolRun refused = runTryOn({hugePath}, outDir);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.errors.find("12000 x 11000 pixels is past the limit"), std::string::npos) << refused.errors;
+  std::vector<std::string> written;
+  for (const auto& entry : std::filesystem::directory_iterator(outDir)) written.push_back(entry.path().string());
+  EXPECT_TRUE(written.empty()) << written.front();
 }
 
 }  // namespace
