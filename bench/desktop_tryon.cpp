@@ -18,6 +18,7 @@
 #include "kit/core/Clock.h"
 #include "kit/core/Queue.h"
 #include "kit/core/RunLoop.h"
+#include "kit/graphics/FastPng.h"
 #include "kit/graphics/ImageCV.h"
 #include "kit/graphics/ScreenFrames.h"
 #include "kit/screens/NavigationController.h"
@@ -149,6 +150,74 @@ void BM_TryOnPhotoWithFiles(benchmark::State& state, const char* relative) {
 BENCHMARK_CAPTURE(BM_TryOnPhotoWithFiles, hand_008, "resources/samples/hand-008.jpg")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The same with a PNG photograph at 1080 x 1920, its picture written as lacquer-tryon writes a PNG's
+// (kit::fastPngRepresentation). Processor time, one thread.
+void BM_TryOnPngPhotoWithFiles(benchmark::State& state, const char* relative) {
+  cv::setNumThreads(1);
+  const cv::Mat frame = photoAt1920(relative);
+  std::vector<uchar> png;
+  if (frame.empty() || !cv::imencode(".png", frame, png)) {
+    state.SkipWithError((std::string("cannot read ") + relative).c_str());
+    return;
+  }
+  const std::string bytes(png.begin(), png.end());
+  VZDesktopTryOn tryOn(design());
+  benchmark::DoNotOptimize(tryOn.tryOnPhoto(*kit::Image::imageWithData(bytes)).picture);  // warms the caches
+  double decode = 0, tryingOn = 0, encode = 0;
+  size_t written = 0;
+  for (auto _ : state) {
+    const double t0 = processCpuMs();
+    auto photo = kit::Image::imageWithData(bytes);
+    const double t1 = processCpuMs();
+    auto r = tryOn.tryOnPhoto(*photo);
+    const double t2 = processCpuMs();
+    auto picture = kit::fastPngRepresentation(*r.picture);
+    const double t3 = processCpuMs();
+    decode += t1 - t0, tryingOn += t2 - t1, encode += t3 - t2;
+    written = picture ? picture->size() : 0;
+    benchmark::DoNotOptimize(picture);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["decode_ms"] = decode / n;
+  state.counters["tryon_ms"] = tryingOn / n;
+  state.counters["encode_ms"] = encode / n;
+  state.counters["cpu_ms"] = (decode + tryingOn + encode) / n;
+  state.counters["png_kb"] = static_cast<double>(written) / 1024;
+}
+BENCHMARK_CAPTURE(BM_TryOnPngPhotoWithFiles, hand_008, "resources/samples/hand-008.jpg")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The try-on's picture of a 1080 x 1920 photograph written as a PNG: /0 by OpenCV's encoder at its
+// fastest setting (deflate level 1, run-length matches, the "sub" filter: what lacquer-tryon wrote
+// before), /1 as it writes one now (kit::fastPngRepresentation). Processor time, one thread.
+void BM_TryOnPictureAsPng(benchmark::State& state) {
+  cv::setNumThreads(1);
+  const cv::Mat frame = photoAt1920("resources/samples/hand-008.jpg");
+  if (frame.empty()) {
+    state.SkipWithError("cannot read the photograph");
+    return;
+  }
+  VZDesktopTryOn tryOn(design());
+  const auto picture = tryOn.tryOnPhoto(*kit::imageFromMat(frame)).picture;
+  double encode = 0;
+  size_t written = 0;
+  for (auto _ : state) {
+    const double t0 = processCpuMs();
+    if (state.range(0) == 0) {
+      std::vector<uchar> out;
+      cv::imencode(".png", kit::uprightBGR(*picture), out);
+      written = out.size();
+    } else {
+      written = kit::fastPngRepresentation(*picture).value_or("").size();
+    }
+    encode += processCpuMs() - t0;
+  }
+  state.counters["encode_ms"] = encode / static_cast<double>(state.iterations());
+  state.counters["png_kb"] = static_cast<double>(written) / 1024;
+}
+BENCHMARK(BM_TryOnPictureAsPng)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A video of 100 frames at 1080 x 1920 made from the photograph, moved and scaled with noise added,
 // through the try-on's video path from its first frame (the warm-up's 20 included): frames a second.

@@ -17,6 +17,8 @@ pkg_check_modules(LQ_EXPAT REQUIRED IMPORTED_TARGET expat)
 # The web view's SVG pictures, drawn on cairo.
 pkg_check_modules(LQ_RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
 pkg_check_modules(LQ_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# Deflate at a few times zlib's speed: the PNGs written for speed (the try-on's pictures).
+pkg_check_modules(LQ_DEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 # The desktop host's window, mouse and keyboard.
 pkg_check_modules(LQ_SDL2 REQUIRED IMPORTED_TARGET sdl2)
 find_library(LQ_GIF_LIBRARY gif REQUIRED)
@@ -36,6 +38,7 @@ add_library(lq::gles ALIAS PkgConfig::LQ_EGL)
 add_library(lq::expat ALIAS PkgConfig::LQ_EXPAT)
 add_library(lq::rsvg ALIAS PkgConfig::LQ_RSVG)
 add_library(lq::httplib ALIAS PkgConfig::LQ_HTTPLIB)
+add_library(lq::deflate ALIAS PkgConfig::LQ_DEFLATE)
 add_library(lq::sdl2 ALIAS PkgConfig::LQ_SDL2)
 add_library(lq::gif UNKNOWN IMPORTED)
 set_target_properties(lq::gif PROPERTIES IMPORTED_LOCATION ${LQ_GIF_LIBRARY})

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "kit/capture/FrameIntake.h"
+#include "kit/graphics/FastPng.h"
 #include "kit/graphics/Image.h"
 #include "kit/graphics/ImageCV.h"
 #include "kit/graphics/PictureLimit.h"
@@ -184,18 +185,11 @@ std::string formatFor(const fs::path& photo, const Options& opt) {
   return hasExtension(photo, {".jpg", ".jpeg"}) ? "jpg" : "png";
 }
 
-// A PNG is written at the encoder's fastest setting, and without its alpha where every pixel is
-// opaque: the same pixels, a quarter less to compress.
+// A PNG is written for speed (kit::fastPngRepresentation: the "up" filter, deflate's fastest level,
+// without alpha where every pixel is opaque): the same pixels, a fifth of the time.
 std::optional<std::string> encodePicture(const kit::Image& picture, const std::string& format) {
   if (format == "jpg") return kit::jpegRepresentation(picture, 0.9);
-  if (!kit::isOpaque(picture)) return kit::pngRepresentation(picture);
-  std::vector<uint8_t> out;
-  try {
-    if (!cv::imencode(".png", kit::uprightBGR(picture), out)) return std::nullopt;
-  } catch (const cv::Exception&) {
-    return std::nullopt;
-  }
-  return std::string(out.begin(), out.end());
+  return kit::fastPngRepresentation(picture);
 }
 
 bool writePicture(const kit::Image& picture, const fs::path& target, const std::string& format) {
