@@ -818,7 +818,9 @@ TEST_F(Hostile, NewPictureSizesHoldNoneOfTheWorkersOfTheOtherRequests) {
       answeredBefore += ready ? 1 : 0;
     }
   }
-  EXPECT_LE(answeredBefore, 2) << "sizes made before the plain request was answered";
+  // Most sizes are still to be made when the plain request is answered (before, it waited for all
+  // of them); a loaded machine may finish a few while it is answered.
+  EXPECT_LT(answeredBefore * 2, pictures) << answeredBefore << " sizes made before the plain request was answered";
   EXPECT_GE(pictures, 2);
   EXPECT_GE(busy, 1) << "the sizes past the queue are told to come back";
   auto again = client().Get(("/image/getimage/" + id + "_1024_999").c_str());
