@@ -40,6 +40,8 @@ namespace {
 
 constexpr double kGridDelay = 0.45;
 constexpr uint32_t kHintColor = 0xCCCCCC;
+// The title's left edge, where the body's text begins too.
+constexpr double kBodyMargin = 15;
 
 std::shared_ptr<VZBasetTextView> makeTextView(const kit::Rect& frame, const std::string& placeholder) {
   auto view = kit::make<VZBasetTextView>();
@@ -185,6 +187,9 @@ void VZPostNewController::buildPage() {
   inputTextView_ = makeTextView(
       {0, 41, w, 121}, isTopical_ ? " 填写内容正文（不少于十个字）" : "  怎么做的,什么颜色...对其它MM很有帮助哦");
   inputTextView_->setContentInset({-3, 0, 3, 0});
+  // The body spans the page's width: its text keeps the title's margin from the edges.
+  const kit::EdgeInsets inset = inputTextView_->textContainerInset();
+  inputTextView_->setTextContainerInset({inset.top, kBodyMargin, inset.bottom, kBodyMargin});
   inputTextView_->setDelegate(textDelegate);
   if (auto draft = kit::Archiver::unarchiveObjectWithFile(draftPath(kDraftName))) {
     if (draft->is_object() && draft->contains(kDraftName) && (*draft)[kDraftName].is_string()) {

@@ -110,6 +110,33 @@ TEST_F(PublishPage, ANewPostAndATopicPostDifferInTitleIconAndTags) {
   EXPECT_EQ(topic->inputTextView()->realText(), " 填写内容正文（不少于十个字）");
 }
 
+// The body spans the page's width; what is typed in it begins where the title's text begins, not
+// at the screen's edge, and ends as far from the right edge.
+TEST_F(PublishPage, TheBodyTextKeepsTheTitlesMargin) {
+  auto page = open(pictures(1));
+  page->titleTextView()->setText(std::string("标题文字"));
+  page->inputTextView()->setText(std::string("先涂底油再画花，先涂底油再画花，先涂底油再画花，先涂底油再画花"));
+  window->layoutIfNeeded();
+  const cv::Mat m = kit::uprightBGRA(*kit::Renderer::render(*window, 1));
+  // The leftmost and rightmost dark pixels of the rows between y0 and y1 (window points).
+  auto inked = [&](const kit::View& view, double top, double bottom) {
+    const kit::Rect r = view.convertRect(view.bounds(), nullptr);
+    int left = m.cols, right = -1;
+    for (int y = static_cast<int>(r.y() + top); y < static_cast<int>(r.y() + bottom); ++y)
+      for (int x = 0; x < m.cols; ++x) {
+        const cv::Vec4b p = m.at<cv::Vec4b>(y, x);
+        if (p[0] + p[1] + p[2] < 3 * 120) left = std::min(left, x), right = std::max(right, x);
+      }
+    return std::pair{left, right};
+  };
+  const auto title = inked(*page->titleTextView(), 4, 36);
+  const auto body = inked(*page->inputTextView(), 4, 60);
+  ASSERT_LT(body.first, m.cols) << "the body's text is drawn";
+  EXPECT_NEAR(body.first, title.first, 2) << "the body's text begins where the title's does";
+  EXPECT_GE(body.first, 15);
+  EXPECT_LE(body.second, 375 - 15);
+}
+
 TEST_F(PublishPage, ChipsFollowThePickersChoiceWhicheverWayItCloses) {
   auto page = open(pictures(2));
   page->selectFlags();
