@@ -18,6 +18,7 @@
 #include "kit/media/ImagePickerController.h"
 #include "kit/media/PhotoLibrary.h"
 #include "kit/screens/NavigationController.h"
+#include "kit/screens/ViewController.h"
 #include "kit/stores/Bundle.h"
 #include "kit/stores/FileSystem.h"
 #include "kit/system/Device.h"
@@ -166,9 +167,12 @@ bool ScriptRunner::settle(double realSeconds) {
         left);
     if (!idle) return false;
     // Transitions and fades end on the clock: move it on to the next due call while something
-    // animates, within the allowance (an endless animation does not hold the script up).
+    // animates or a screen is still being pushed, popped, presented or dismissed (a screen pushed
+    // when an answer came in at the end of a step is in place before the next step acts), within
+    // the allowance (an endless animation does not hold the script up).
     double due = loop.nextDueTime() - clock_.now();
-    if (kit::changes::animating() && std::isfinite(due) && advanced + due <= kAnimationAllowance) {
+    const bool moving = kit::changes::animating() || loop.hasPerforms(kit::ViewController::kTransitionAction);
+    if (moving && std::isfinite(due) && advanced + due <= kAnimationAllowance) {
       advanced += std::max(0.0, due);
       clock_.advance(std::max(0.0, due));
       continue;

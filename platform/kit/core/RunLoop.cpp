@@ -142,6 +142,13 @@ void RunLoop::cancelPerforms(const void* target, const std::string& action) {
   }
 }
 
+bool RunLoop::hasPerforms(const std::string& action) const {
+  std::lock_guard lock(impl_->mu);
+  for (const auto& [due, delayed] : impl_->delayed)
+    if (delayed.action == action) return true;
+  return false;
+}
+
 double RunLoop::nextDueTime() const {
   std::lock_guard lock(impl_->mu);
   return impl_->delayed.empty() ? std::numeric_limits<double>::infinity() : impl_->delayed.begin()->first.first;

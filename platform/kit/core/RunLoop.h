@@ -31,6 +31,8 @@ class RunLoop {
   // Cancels every pending call of the target with this action (all of the target's calls
   // when action is empty).
   void cancelPerforms(const void* target, const std::string& action = {});
+  // Whether a delayed call of the action, whatever its target, is pending.
+  bool hasPerforms(const std::string& action) const;
   // When the earliest pending delayed call is due, on the clock (infinity when none).
   double nextDueTime() const;
   // Whether a posted task waits to run.

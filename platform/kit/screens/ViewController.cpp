@@ -309,7 +309,7 @@ RunLoop::TaskId ViewController::afterTransition(bool animated, std::function<voi
     task();
     return 0;
   }
-  return RunLoop::main().performAfter(kTransitionDuration, std::move(task), this, "transition");
+  return RunLoop::main().performAfter(kTransitionDuration, std::move(task), this, kTransitionAction);
 }
 
 void ViewController::presentViewController(const std::shared_ptr<ViewController>& vc, bool animated,

@@ -62,6 +62,9 @@ class ViewController : public Responder {
  public:
   // How long an animated push, pop, presentation or dismissal takes on the clock.
   static constexpr double kTransitionDuration = 0.35;
+  // The action name of a transition's end on the run loop: a pending one means a screen is still
+  // being pushed, popped, presented or dismissed.
+  static constexpr const char* kTransitionAction = "transition";
 
   ViewController();
   ~ViewController() override;

@@ -12,6 +12,7 @@
 #include "kit/controls/PickerView.h"
 #include "kit/controls/TextField.h"
 #include "kit/core/Make.h"
+#include "kit/core/RunLoop.h"
 #include "kit/graphics/Image.h"
 #include "kit/graphics/ImageCV.h"
 #include "kit/lists/ScrollView.h"
@@ -26,6 +27,7 @@
 #include "support/LoopbackService.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
+#include "ui/base/VZBaseVC.h"
 #include "ui/pay/VZBalancePayPasswordView.h"
 #include "ui/routes/VZTryonRoutes.h"
 
@@ -241,6 +243,25 @@ TEST_F(ScriptRunTest, BackLeavesTheTryOnCameraAsItsOwnBackButtonDoes) {
   nav->topViewController()->presentViewController(VZRoutes::tryOnCamera(), false);
   ASSERT_TRUE(run("wait 2\nexpect 返回\nback\nwait 1\nexpect 你好\n")) << runner->failure();
   EXPECT_FALSE(nav->topViewController()->presentedViewController());
+}
+
+// A screen pushed when something the step waited for came in (an answer, a posted call) is in place
+// before the next step acts: a back right after it leaves it, not the screen under it.
+TEST_F(ScriptRunTest, AScreenPushedAtTheEndOfAStepIsInPlaceForTheNext) {
+  // A screen with its own back button on the bar, as the application's are.
+  auto pushed = kit::make<VZBaseVC>();
+  pushed->initWithShowBackButton(true);
+  auto shown = kit::make<kit::Label>();
+  shown->initWithFrame({20, 200, 200, 30});
+  shown->setText("充值成功");
+  pushed->view()->addSubview(shown);
+  auto later = button("稍后", {200, 220, 120, 44});
+  later->addTarget(
+      this, [this, pushed] { kit::RunLoop::main().post([this, pushed] { nav->pushViewController(pushed, true); }); },
+      kit::ControlEventTouchUpInside);
+  nav->topViewController()->view()->addSubview(later);
+  ASSERT_TRUE(run("tap 稍后\nexpect 充值成功\nback\nexpect 你好\n")) << runner->failure();
+  EXPECT_EQ(nav->viewControllers().size(), 1u);
 }
 
 TEST_F(ScriptRunTest, BackClosesThePayPasswordSheetBeforeItLeavesTheScreen) {
