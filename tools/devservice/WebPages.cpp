@@ -1,5 +1,6 @@
 // The service's web pages: the activity pages the banners open (with the bridge's links into the
-// application), the user agreement, the user's bookings, and the share pages of the URL table.
+// application), the user agreement, the user's bookings, the open-a-shop page and the share pages
+// of the URL table.
 #include <httplib.h>
 
 #include <algorithm>
@@ -64,6 +65,7 @@ constexpr const char* kStyle =
     "font-size:18px;text-decoration:none;border-radius:22px}"
     ".row{display:block;margin:0 16px;padding:12px 0;border-bottom:1px solid #e8e0e2;color:#e0457b;"
     "text-decoration:none}"
+    ".step{margin:12px 16px 0;color:#e0457b;font-weight:bold}"
     ".foot{margin:24px 16px;color:#999;font-size:12px;text-align:center}"
     "</style>";
 
@@ -165,6 +167,28 @@ std::string dealDetailsPage(Context& ctx, const std::string& idText) {
           text("remark") + "</p>";
   if (deal["festival_available"] == 1) body += "<p>节假日通用</p>";
   return page(lq::convert::textOf(deal["coupons_name"]).value_or("团购详情"), body);
+}
+
+// The open-a-shop page (the URL table's shop sign-up address), which the application opens for a
+// signed-in user with a bound number: what opening a shop is and what a shop needs, said as the
+// development service's own, which takes no application.
+std::string openShopPage() {
+  std::string body = "<h1>开个美甲店</h1>";
+  body +=
+      "<p>在甲漆坊开一家美甲店：店铺通过审核后出现在商家列表和地图上，顾客可以在店铺页预约美甲、购买团购、"
+      "领取店铺红包，你在商家版中管理店铺的预约、团购、红包和美甲师。</p>";
+  body += "<h2>开店需要</h2><p>一个绑定了手机号的甲漆坊账号（开店前应用会先确认），再分三步提交开店申请：</p>";
+  static const char* kSteps[][2] = {{"1.上传身份证", "店主本人身份证的照片。"},
+                                    {"2.上传店铺合影", "店主在店铺门前或店内的合影。"},
+                                    {"3.上传个人信息", "店主的姓名、身份证号和手机号。"}};
+  for (const auto& step : kSteps) body += std::string("<p class=\"step\">") + step[0] + "</p><p>" + step[1] + "</p>";
+  body += "<h2>不能开店的情况</h2>";
+  for (const char* rule :
+       {"已经是某家店铺的美甲师，或已经认证为美甲师：一个帐号只限于绑定一家店铺，如要开店需要先解绑。",
+        "已经创建或申请过一家店铺：一个帐号只能开一家店。"})
+    body += std::string("<p>") + rule + "</p>";
+  body += "<p class=\"foot\">这是开发服务的开店页面（开发环境），这里不受理开店申请。</p>";
+  return page("开店", body);
 }
 
 std::string genericPage(const std::string& title) {
@@ -307,6 +331,8 @@ void registerPages(Context& ctx, httplib::Server& http) {
   http.Get("/i-reservation/order.html", logged(c, [c](const httplib::Request& req, httplib::Response& res) {
              send(res, bookingOrdersPage(*c, cookieUser(*c, req)));
            }));
+  for (const char* path : {"/store/openstore_new.html", "/store/openstore.html"})
+    http.Get(path, logged(c, [](const httplib::Request&, httplib::Response& res) { send(res, openShopPage()); }));
   // Every other page of the URL table: a placeholder whose link opens the try-on camera.
   http.Get(R"(/(.*\.html))",
            logged(c, [](const httplib::Request&, httplib::Response& res) { send(res, genericPage("甲漆坊")); }));

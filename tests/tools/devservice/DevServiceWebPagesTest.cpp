@@ -82,6 +82,21 @@ TEST_F(DevServiceWebPages, AGroupDealsDetailsPageDescribesTheDeal) {
   EXPECT_EQ(gone->title(), "团购详情");
 }
 
+// The open-a-shop address of the URL table (both of its forms) is a page of its own, not the
+// placeholder: what opening a shop is and what a shop needs.
+TEST_F(DevServiceWebPages, TheOpenAShopPageSaysWhatAShopNeeds) {
+  for (const char* path : {"store/openstore_new.html", "store/openstore.html"}) {
+    SCOPED_TRACE(path);
+    auto web = show(path);
+    EXPECT_EQ(web->title(), "开店");
+    for (const char* text :
+         {"开个美甲店", "开店需要", "1.上传身份证", "2.上传店铺合影", "3.上传个人信息", "不能开店的情况"})
+      EXPECT_TRUE(web->rectOfText(text)) << text;
+    EXPECT_FALSE(web->rectOfText("这是开发服务的示例页面。"));
+    EXPECT_FALSE(links(*web).count("js-trynail://open")) << "not the placeholder";
+  }
+}
+
 // The user's bookings, known by the session's cookie: each links to its goods and shop, an unpaid one
 // to its pay page, a paid booking not yet evaluated to its evaluation as a booking (the page's "type"
 // 0); an unpaid or an evaluated one does not.
