@@ -9,6 +9,7 @@
 #include "kit/core/Make.h"
 #include "kit/location/LocationManager.h"
 #include "kit/stores/FileSystem.h"
+#include "kit/stores/Settings.h"
 #include "kit/system/Application.h"
 #include "kit/system/Device.h"
 #include "kit/views/Input.h"
@@ -27,6 +28,8 @@ AppSession::~AppSession() {
   terminate();
   if (delegate_) kit::Application::sharedApplication().setDelegate(nullptr);
   devchannel::setHost(nullptr);
+  if (auto scheme = kit::Settings::shared().string("merchant_app_scheme"); scheme && !scheme->empty())
+    kit::Application::sharedApplication().setOtherApplication(*scheme, nullptr);
   kit::WebLoader::setShared(nullptr);
 }
 
@@ -65,6 +68,9 @@ bool AppSession::launch(std::string* error) {
   // The outside applications a stand-in hands the person to answer on their development sheets,
   // and the pay channels' notices reach the development service.
   devchannel::setHost(std::make_shared<DevChannelDesk>());
+  // The merchant edition is there too, to which the shop page hands its owner.
+  if (auto scheme = kit::Settings::shared().string("merchant_app_scheme"); scheme && !scheme->empty())
+    kit::Application::sharedApplication().setOtherApplication(*scheme, openMerchantEdition);
   // Web pages and their pictures come over the HTTP client, with the session's cookie for the
   // application's own pages only.
   kit::WebLoader::setShared(std::make_shared<lq::WebPageLoader>(&VZWebBridge::cookieForPage));

@@ -1,5 +1,6 @@
 #include "app/DevChannelDesk.h"
 
+#include <cctype>
 #include <nlohmann/json.hpp>
 
 #include "kit/core/Make.h"
@@ -117,6 +118,45 @@ void DevChannelDesk::picture(const std::string& address, std::function<void(kit:
       [done](kit::ImagePtr image, std::optional<kit::Error>, lq::ImageCacheType, bool finished, const std::string&) {
         if (finished) done(std::move(image));
       });
+}
+
+namespace {
+
+// A part of a link, its %XX escapes read back.
+std::string unescaped(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+    if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) && hex(text[i + 2])) {
+      out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string merchantEditionMessage(const std::string& link) {
+  const size_t start = link.find("://");
+  const std::string account = start == std::string::npos ? std::string() : link.substr(start + 3);
+  std::vector<std::string> parts;
+  for (size_t at = 0; at <= account.size();) {
+    const size_t amp = std::min(account.find('&', at), account.size());
+    parts.push_back(unescaped(account.substr(at, amp - at)));
+    at = amp + 1;
+  }
+  std::string who = "未带账号，请在商家版中登录";
+  if (parts.size() >= 2 && parts[0] == "lq" && !parts[1].empty()) who = "账号：" + parts[1];
+  if (parts.size() >= 3 && parts[0] == "third" && !parts[2].empty()) who = "第三方账号：" + parts[1] + " " + parts[2];
+  return "管理我的店铺\n" + who + "\n店铺的预约、团购、红包和美甲师在商家版中管理。";
+}
+
+void openMerchantEdition(const std::string& link) {
+  devchannel::showSheet(kMerchantEdition, merchantEditionMessage(link), {{"返回甲漆坊", devchannel::Outcome::Cancel}},
+                        [](devchannel::Outcome) {});
 }
 
 }  // namespace apphost

@@ -25,4 +25,11 @@ class DevChannelDesk : public devchannel::Host {
   void picture(const std::string& address, std::function<void(kit::ImagePtr)> done) override;
 };
 
+// The merchant edition of the application, to which the shop page's 管理我的店铺 hands the shop's
+// owner by its link ("<scheme>://lq&<login>&" or "<scheme>://third&<site>&<id>"): on the desktop a
+// development sheet of it says what it opens, the owner's shop to manage under that account.
+inline constexpr const char* kMerchantEdition = "甲漆坊商家版";
+std::string merchantEditionMessage(const std::string& link);
+void openMerchantEdition(const std::string& link);
+
 }  // namespace apphost

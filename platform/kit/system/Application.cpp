@@ -62,12 +62,24 @@ void Application::resetForTests() {
 bool Application::canOpenURL(const std::string& url) const {
   auto scheme = urlScheme(url);
   if (scheme.empty()) return false;
-  return builtInSchemes().count(scheme) > 0 || schemes_.count(scheme) > 0;
+  return builtInSchemes().count(scheme) > 0 || schemes_.count(scheme) > 0 || others_.count(scheme) > 0;
+}
+
+void Application::setOtherApplication(const std::string& scheme, std::function<void(const std::string&)> open) {
+  std::string lowered = scheme;
+  for (auto& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (open) {
+    others_[lowered] = std::move(open);
+  } else {
+    others_.erase(lowered);
+  }
 }
 
 bool Application::openURL(const std::string& url) {
   if (!canOpenURL(url)) return false;
   opened_.push_back(url);
+  if (auto other = others_.find(urlScheme(url)); other != others_.end())
+    RunLoop::main().post([open = other->second, url] { open(url); });
   return true;
 }
 

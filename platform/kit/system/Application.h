@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -96,6 +97,10 @@ class Application {
   bool openURL(const std::string& url);
   void setInstalledSchemesForTests(std::set<std::string> schemes);
   const std::vector<std::string>& openedURLsForTests() const { return opened_; }
+  // Another application of the phone, as the desktop host lends it: a link of the scheme opens
+  // and is handed to `open` on the next turn of the main loop, as the other application takes it
+  // over. A null handler takes the application away again.
+  void setOtherApplication(const std::string& scheme, std::function<void(const std::string& url)> open);
 
   int64_t applicationIconBadgeNumber() const { return badge_; }
   void setApplicationIconBadgeNumber(int64_t n) { badge_ = n; }
@@ -155,6 +160,7 @@ class Application {
   Application() = default;
   std::shared_ptr<ApplicationDelegate> delegate_;
   std::set<std::string> schemes_;
+  std::map<std::string, std::function<void(const std::string&)>> others_;
   std::vector<std::string> opened_;
   int64_t badge_ = 0;
   bool networkActivity_ = false;

@@ -34,6 +34,8 @@ class LaunchedApp : public ::testing::Test {
     env["onLineImageApi"] = server.baseUrl() + "image/getimage/";
     // The user's bookings, a page of the service as tools/run-app points the URL table at it.
     env["onLineSubscribeOrderList"] = server.baseUrl() + "i-reservation/order.html";
+    // and the open-a-shop page.
+    env["onLineSignStore"] = server.baseUrl() + "store/openstore_new.html";
     lqtest::useEnvironment(env);
     // As tools/run-app gives a sandbox: a well-formed map key, without which the map SDK refuses the
     // searches the desktop's map answers.

@@ -104,6 +104,23 @@ TEST(Application, RemoteRegistrationAnswersOnTheNextTurnWithTokenOrError) {
   EXPECT_EQ(delegate->events.back(), "token-error:3010");
 }
 
+// Another application lent by the host takes the links of its scheme over on the next turn.
+TEST(Application, AnotherApplicationTakesItsLinksOnTheNextTurn) {
+  auto& app = kit::Application::sharedApplication();
+  std::vector<std::string> taken;
+  app.setOtherApplication("merchant", [&](const std::string& url) { taken.push_back(url); });
+  EXPECT_TRUE(app.canOpenURL("Merchant://lq&a&"));
+  EXPECT_TRUE(app.openURL("Merchant://lq&a&"));
+  EXPECT_TRUE(taken.empty()) << "not while the application still runs the tap";
+  kit::RunLoop::main().runPending();
+  EXPECT_EQ(taken, std::vector<std::string>{"Merchant://lq&a&"});
+  app.setOtherApplication("MERCHANT", nullptr);
+  EXPECT_FALSE(app.canOpenURL("merchant://lq&a&"));
+  EXPECT_FALSE(app.openURL("merchant://lq&a&"));
+  kit::RunLoop::main().runPending();
+  EXPECT_EQ(taken.size(), 1u);
+}
+
 TEST(Application, OpensOnlyInstalledSchemesAndKeepsItsFlags) {
   auto& app = kit::Application::sharedApplication();
   struct Case {
