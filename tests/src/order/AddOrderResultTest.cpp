@@ -106,9 +106,10 @@ TEST_F(AddOrderResultPage, ThreeRowsTheFooterAndDoneBackToTheRoot) {
       *window, {"支付结果", "完成", "支付成功!", "林小姐  13800138000", "预约时间：", "指尖艺术美甲店", "联系客服",
                 "加项服务", "加项描述：手部护理加项", "红包", "-￥0.00", "实付金额", "￥20.00", "支付方式", "到店付款",
                 "订单号：A20261218007"}));
-  bool orderTime = false;  // the server's UTC time in local time, to the minute
+  // The server's UTC time (03:20) in the phone's time zone, Asia/Shanghai, eight hours on.
+  bool orderTime = false;
   for (const auto& seen : lqtest::seenTexts(*window))
-    orderTime = orderTime || (seen.text.rfind("下单时间：2026-12-18 ", 0) == 0 && seen.text.size() == 31);
+    orderTime = orderTime || seen.text == "下单时间：2026-12-18 11:20";
   EXPECT_TRUE(orderTime);
 
   ASSERT_TRUE(nav->interactivePopGestureRecognizer());
