@@ -70,6 +70,10 @@ struct PayingScreen : PayModelDelegate {
     told.push_back("failed " + message.value_or("nil"));
     return true;
   }
+  bool payResultUnknown(int64_t payType) override {
+    told.push_back("unknown " + std::to_string(payType));
+    return true;
+  }
 };
 
 TEST_F(AppTest, AlipayResultsReachThePayingScreen) {
@@ -81,7 +85,7 @@ TEST_F(AppTest, AlipayResultsReachThePayingScreen) {
       {{{"resultStatus", "9000"}, {"memo", ""}}, {"succeed 1"}},
       {{{"resultStatus", 9000}}, {"succeed 1"}},
       {{{"resultStatus", "6001"}}, {"failed 支付失败"}},
-      {{{"resultStatus", "8000"}}, {"failed 支付失败"}},
+      {{{"resultStatus", "8000"}}, {"unknown 1"}},  // still being processed: the service decides
       {{{"memo", "no status"}}, {"failed 支付失败"}},
       {json(), {}},  // no callback at all
   };
