@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 #include "foundation/images/VZCustomImageView.h"
 #include "foundation/values/VZIndex.h"
 #include "foundation/values/VZMoney.h"

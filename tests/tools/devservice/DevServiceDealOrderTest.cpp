@@ -170,7 +170,9 @@ TEST_F(DevServiceDealOrder, TheLimitPerPersonCountsTheVouchersOfAllHerOrders) {
   for (const auto& c : cases) {
     const auto o = order(c.deal, c.count);
     EXPECT_EQ(codeOf(o), c.code) << c.deal << " x" << c.count << ": " << o.response.dump();
-    if (c.code == std::string("9505")) EXPECT_EQ(o.response.value("message", ""), "超过每人限购数量");
+    if (c.code == std::string("9505")) {
+      EXPECT_EQ(o.response.value("message", ""), "超过每人限购数量");
+    }
     if (c.deal == 6 && codeOf(o) == "1") six = o.response["content"]["order_id"];
   }
   // The unpaid order cancelled, its vouchers may be bought again.

@@ -740,7 +740,9 @@ TEST_F(Hostile, OnlyOnePlainRangeThatBeginsInTheBodyIsAnsweredPartially) {
     EXPECT_EQ(res->status, c.status) << c.range.substr(0, 40);
     EXPECT_TRUE(res->body == c.body) << c.range.substr(0, 40) << ": " << res->body.size() << " bytes";
     EXPECT_EQ(res->get_header_value("Content-Range"), c.contentRange) << c.range.substr(0, 40);
-    if (c.status == 200) EXPECT_EQ(res->get_header_value("Content-Type"), "image/jpeg") << c.range.substr(0, 40);
+    if (c.status == 200) {
+      EXPECT_EQ(res->get_header_value("Content-Type"), "image/jpeg") << c.range.substr(0, 40);
+    }
   }
   auto two = client().Get("/image/getimage/p11_200_200", {{"Range", "bytes=0-9"}, {"Range", "bytes=20-29"}});
   ASSERT_TRUE(two);
@@ -1206,8 +1208,12 @@ TEST(Pictures, AGifTakesTheDecodeBudgetOfItsScreenOrItsFrameWhicheverIsLarger) {
       refused = f.message;
     }
     EXPECT_EQ(id.has_value(), c.stored) << c.screen << " " << c.frame;
-    if (!c.stored) EXPECT_EQ(refused, "上传的人太多了，请稍后再试") << c.screen << " " << c.frame;
-    if (id) EXPECT_EQ(ctx.store.row("SELECT width FROM pictures WHERE id = ?", {*id})["width"], c.screen);
+    if (!c.stored) {
+      EXPECT_EQ(refused, "上传的人太多了，请稍后再试") << c.screen << " " << c.frame;
+    }
+    if (id) {
+      EXPECT_EQ(ctx.store.row("SELECT width FROM pictures WHERE id = ?", {*id})["width"], c.screen);
+    }
   }
   EXPECT_EQ(ctx.decodingPixels, devservice::Context::kDecodeBudget - 512 * 512) << "every share is given back";
   ctx.store.close();

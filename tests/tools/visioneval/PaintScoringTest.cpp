@@ -152,9 +152,15 @@ TEST(VisionEvalPaint, AJpegTryOnPictureIsScoredFromTheRecordOfItsPaintNotFromIts
     SCOPED_TRACE(c.name);
     for (const char* name : {"hand-tryon.png", "hand-tryon.jpg", "hand-tryon.paint.png"})
       std::remove(kit::fs::join(dir, name).c_str());
-    if (c.png) ASSERT_TRUE(cv::imwrite(kit::fs::join(dir, "hand-tryon.png"), tried));
-    if (c.jpeg) ASSERT_TRUE(kit::fs::writeFileAtomic(kit::fs::join(dir, "hand-tryon.jpg"), {jpeg.begin(), jpeg.end()}));
-    if (c.record) ASSERT_TRUE(cv::imwrite(kit::fs::join(dir, "hand-tryon.paint.png"), record));
+    if (c.png) {
+      ASSERT_TRUE(cv::imwrite(kit::fs::join(dir, "hand-tryon.png"), tried));
+    }
+    if (c.jpeg) {
+      ASSERT_TRUE(kit::fs::writeFileAtomic(kit::fs::join(dir, "hand-tryon.jpg"), {jpeg.begin(), jpeg.end()}));
+    }
+    if (c.record) {
+      ASSERT_TRUE(cv::imwrite(kit::fs::join(dir, "hand-tryon.paint.png"), record));
+    }
     const auto read = visioneval::readTriedPaint(photoPath, photo, dir);
     EXPECT_EQ(read.ok, c.ok) << read.error;
     EXPECT_EQ(read.tried, c.tried);
