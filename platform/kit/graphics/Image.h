@@ -36,6 +36,10 @@ struct PixelSize {
 // The size that encoded bytes (PNG, JPEG, GIF, BMP, WebP, TIFF) declare in their header, read
 // without decoding; nothing for other formats or a damaged header.
 std::optional<PixelSize> encodedPixelSize(std::string_view data);
+// The size in points, at `scale` pixels a point, of the picture `Image::imageWithData` makes of the
+// bytes, read from their header without decoding (a JPEG's turned by its EXIF orientation);
+// nothing when the header cannot be read or declares more than limits::kImagePixels.
+std::optional<Size> encodedImageSize(std::string_view data, double scale = 1);
 
 // An immutable picture: BGRA pixels (8 bits, straight alpha) with a scale and an orientation.
 // Its pixels are reached through kit/ImageCV.h, so that this header stays light.
@@ -50,6 +54,10 @@ class Image {
   // bytes are not a picture, or when their header declares more than limits::kImagePixels
   // (refused, and reported, before anything is decoded).
   static ImagePtr imageWithData(std::string_view data, double scale = 1);
+  // The same picture decoded no larger than it needs to be drawn `drawn` pixels large (either way
+  // round): a JPEG at a half, a quarter or an eighth of its sides, with its scale divided as its
+  // sides are, so that its size in points stays the whole picture's; other pictures whole.
+  static ImagePtr imageWithData(std::string_view data, double scale, PixelSize drawn);
   // A picture file; a name ending in "@2x"/"@3x" gives that scale.
   static ImagePtr imageWithContentsOfFile(const std::string& path);
   // A picture of the resource bundle by name, with the "@2x"/"@3x" rule. nullptr when missing.

@@ -208,35 +208,83 @@ bool decodesAsItsHeaderSays(std::string_view data) {
   return !(data.size() >= 132 && data.substr(128, 4) == "DICM");
 }
 
-ImagePtr Image::imageWithData(std::string_view data, double scale) {
-  if (data.empty()) return nullptr;
-  // The size comes from the header, before anything is decoded or allocated.
+namespace {
+
+bool isJPEG(std::string_view data) {
+  return data.size() >= 4 && static_cast<unsigned char>(data[0]) == 0xFF && static_cast<unsigned char>(data[1]) == 0xD8;
+}
+
+// The header's size, refused past the limit (reported); nothing when it cannot be read.
+std::optional<PixelSize> checkedPixelSize(std::string_view data) {
   const auto size = encodedPixelSize(data);
   if (!size) {
     logWarning("picture refused: its size cannot be read from its header");
-    return nullptr;
+    return std::nullopt;
   }
   if (auto refusal = pictureSizeRefusal(size->width, size->height)) {
     logWarning("picture refused: " + *refusal);
-    return nullptr;
+    return std::nullopt;
   }
-  if (data.starts_with("GIF87a") || data.starts_with("GIF89a")) return gifFirstFrame(data, scale);
-  if (!decodesAsItsHeaderSays(data)) {
-    logWarning("picture refused: its bytes do not decode as the format its header names");
-    return nullptr;
-  }
-  cv::Mat raw;
+  return size;
+}
+
+// The picture of the bytes, a JPEG decoded at a half, a quarter or an eighth of its sides where
+// `drawn` (pixels, either way round) needs no more; its scale shrinks with its sides, so that its
+// size in points stays the whole picture's. A decoder's failure (its memory too) is nullptr.
+ImagePtr decodedImage(std::string_view data, double scale, std::optional<PixelSize> drawn) {
+  if (data.empty()) return nullptr;
+  // The size comes from the header, before anything is decoded or allocated.
+  const auto size = checkedPixelSize(data);
+  if (!size) return nullptr;
   try {
+    if (data.starts_with("GIF87a") || data.starts_with("GIF89a")) return gifFirstFrame(data, scale);
+    if (!decodesAsItsHeaderSays(data)) {
+      logWarning("picture refused: its bytes do not decode as the format its header names");
+      return nullptr;
+    }
+    int flags = cv::IMREAD_UNCHANGED;
+    if (drawn && isJPEG(data) && size->width > 0 && size->height > 0) {
+      // The picture may be turned by its orientation: the reduced sides cover the size either way.
+      const double w = double(size->width), h = double(size->height);
+      const double need = std::max({drawn->width / w, drawn->height / h, drawn->width / h, drawn->height / w});
+      for (const auto& [reduce, flag] :
+           {std::pair{8, cv::IMREAD_REDUCED_COLOR_8}, std::pair{4, cv::IMREAD_REDUCED_COLOR_4},
+            std::pair{2, cv::IMREAD_REDUCED_COLOR_2}})
+        if (need * reduce <= 1) {
+          // The orientation stays a tag, as for a picture decoded whole.
+          flags = flag | cv::IMREAD_IGNORE_ORIENTATION;
+          break;
+        }
+    }
     cv::Mat buf(1, int(data.size()), CV_8UC1, const_cast<char*>(data.data()));
-    raw = cv::imdecode(buf, cv::IMREAD_UNCHANGED);
-  } catch (const cv::Exception&) {
+    cv::Mat raw = cv::imdecode(buf, flags);
+    if (raw.empty()) return nullptr;
+    if (raw.depth() == CV_16U) raw.convertTo(raw, CV_8U, 1.0 / 257);
+    if (raw.depth() != CV_8U) return nullptr;
+    const double reduced = size->width > 0 ? double(raw.cols) / double(size->width) : 1;
+    return imageFromAnyMat(raw, scale * reduced, kFromExif[jpegExifOrientation(data)]);
+  } catch (const std::exception& e) {
+    logWarning(std::string("picture refused: it cannot be decoded (") + e.what() + ")");
     return nullptr;
   }
-  if (raw.empty()) return nullptr;
-  if (raw.depth() == CV_16U) raw.convertTo(raw, CV_8U, 1.0 / 257);
-  if (raw.depth() != CV_8U) return nullptr;
-  int exif = jpegExifOrientation(data);
-  return imageFromAnyMat(raw, scale, kFromExif[exif]);
+}
+
+}  // namespace
+
+ImagePtr Image::imageWithData(std::string_view data, double scale) {
+  return decodedImage(data, scale, std::nullopt);
+}
+
+ImagePtr Image::imageWithData(std::string_view data, double scale, PixelSize drawn) {
+  return decodedImage(data, scale, drawn);
+}
+
+std::optional<Size> encodedImageSize(std::string_view data, double scale) {
+  const auto size = checkedPixelSize(data);
+  if (!size || scale <= 0) return std::nullopt;
+  const bool turned = isJPEG(data) && jpegExifOrientation(data) >= 5;  // EXIF 5 to 8 turn by a quarter
+  const double w = double(turned ? size->height : size->width), h = double(turned ? size->width : size->height);
+  return Size{w / scale, h / scale};
 }
 
 ImagePtr Image::imageWithContentsOfFile(const std::string& path) {

@@ -75,10 +75,15 @@ input, button, select, textarea, option, optgroup { display: none !important }
 
 void PageContainer::reset(const std::string& pageURL) {
   baseURL = pageURL;
+  tableCellsLeft = tableCells;
   title.clear();
   images.clear();
   svgs.clear();
   failedImages.clear();
+  encoded.clear();
+  givenSizes.clear();
+  heldBytes.clear();
+  pictureBytes = 0;
   imageOrder.clear();
   resolved.clear();
   importing.clear();

@@ -23,6 +23,7 @@
 #include "kit/graphics/Image.h"
 #include "kit/web/PageBoxes.h"
 #include "kit/web/PageStyles.h"
+#include "kit/web/PageTree.h"
 #include "kit/web/SVGPicture.h"
 #include "kit/web/WebDocument.h"
 
@@ -57,13 +58,27 @@ void forEachInlinePicture(const litehtml::element::ptr& el, int depth,
 std::string inheritedTextStyle(const litehtml::element::ptr& el, PangoContext* pango, bool chinesePage);
 
 // The document container: fonts, text, pictures and boxes through pango and cairo.
-class PageContainer : public litehtml::document_container, public PagePictures, public PageShadows {
+class PageContainer : public litehtml::document_container,
+                      public PagePictures,
+                      public PageShadows,
+                      public PageTableBudget {
  public:
   std::string baseURL;
   std::string title;
   std::map<std::string, ImagePtr> images;  // resolved address → picture (nullptr: not given / failed)
   std::map<std::string, std::shared_ptr<SVGPicture>> svgs;  // resolved address → SVG picture
   std::set<std::string> failedImages;                       // resolved addresses given as failed
+  // The pictures given as their bytes (`givePicture`), held until the page draws them: then each is
+  // decoded once, at the size drawn (`decodePicture`), and held as a picture in `images`. The bytes
+  // and pictures a page holds so stay within `pictureBytesBudget`.
+  struct EncodedPicture {
+    std::string bytes;
+    Size size;  // in points, as its header declares it
+  };
+  std::map<std::string, EncodedPicture> encoded;
+  std::map<std::string, Size> givenSizes;    // the sizes of the pictures given as bytes, decoded or not
+  std::map<std::string, int64_t> heldBytes;  // what each picture given as bytes holds now
+  int64_t pictureBytes = 0, pictureBytesBudget = limits::kPagePictureBytes;
   // The pictures as they are drawn: rasters of each picture (an SVG picture or an image) at the
   // sizes the page draws it, made once, off the main thread where the page is prepared there
   // (`preparePictures`); a picture drawn at a size without one is rasterised as it is drawn.
@@ -175,6 +190,14 @@ class PageContainer : public litehtml::document_container, public PagePictures, 
 
   // The picture at the address given and not failed: an SVG picture, or an image (nullptr: none).
   std::pair<std::shared_ptr<SVGPicture>, ImagePtr> pictureAt(const std::string& url) const;
+  // Takes the picture at the address as its bytes, decoded later; one whose header does not read,
+  // or that would bring the page's pictures past their budget, fails.
+  void givePicture(const std::string& url, std::string bytes);
+  // Decodes the picture given as bytes for drawing it `width` × `height` pixels, when it is not yet;
+  // false (and it fails) when it does not decode or passes the page's budget.
+  bool decodePicture(const std::string& url, double width, double height);
+  // Forgets what the picture at the address held, and holds `bytes` for it instead.
+  void holdPicture(const std::string& url, int64_t bytes);
 
   // The raster size of a picture drawn `width` × `height` pixels: at most the picture's budget of
   // pixels, and what is left of the page's (an image never past its own pixels).

@@ -4,6 +4,7 @@
 #include "kit/core/Limits.h"
 #include "kit/web/PageBoxes.h"
 #include "kit/web/PageFloats.h"
+#include "kit/web/PageTree.h"
 
 // litehtml's element headers are not complete alone: its main header comes first.
 #include <litehtml/litehtml.h>
@@ -647,6 +648,13 @@ class Styled final : public Base, public StyleSource {
     return value ? value : def;
   }
 
+  // The page's root starts the page's elements: the grids of its tables are bounded first, before
+  // the engine builds them.
+  void init() override {
+    if (!this->parent()) boundTableGrids(this->shared_from_this());
+    Base::init();
+  }
+
   // Each test of a selector against the element is a step of the thread's matching budget.
   int select(const litehtml::css_selector& selector, bool apply_pseudo) override {
     if (!MatchingBudget::step()) return litehtml::select_no_match;
@@ -811,7 +819,10 @@ class Styled final : public Base, public StyleSource {
     }
     if (!tIndex || tIndex->sheet() != &sheet) {
       sourcesKnown_ = false;
-      return Base::apply_stylesheet(sheet);
+      const size_t kept = this->m_used_styles.size();
+      Base::apply_stylesheet(sheet);
+      MatchingBudget::step(limits::kPageKeptMatchSteps * (this->m_used_styles.size() - kept));
+      return;
     }
     sources_ += 'S';
     sources_.append(reinterpret_cast<const char*>(&tSheets), sizeof tSheets);
@@ -849,6 +860,7 @@ class Styled final : public Base, public StyleSource {
         }
       }
       this->m_used_styles.push_back(std::move(used));
+      MatchingBudget::step(limits::kPageKeptMatchSteps);
     }
     // `positions` is the thread's: the children fill it again.
     for (auto& child : this->m_children)

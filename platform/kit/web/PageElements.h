@@ -96,8 +96,8 @@ class RestylePass {
 
 // While one lives, the elements of the thread's pages take at most `steps` steps matching the
 // selectors of style sheets (each test of a selector, or of the part of one left of a combinator,
-// against an element); past them, or once `cancelled` is set, no selector matches any more, no
-// element tests any, and `spent` says so.
+// against an element, and limits::kPageKeptMatchSteps more for each match an element keeps); past them, or once
+// `cancelled` is set, no selector matches any more, no element tests any, and `spent` says so.
 class MatchingBudget {
  public:
   explicit MatchingBudget(uint64_t steps, const std::atomic<bool>* cancelled = nullptr);

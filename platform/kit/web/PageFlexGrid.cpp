@@ -132,6 +132,7 @@ void layOutGrid(const litehtml::element::ptr& el, int fitted) {
   }
   ChildrenAccess::of(*el) = std::move(rows);
   el->parse_styles(false);
+  boundTableGrids(el);
   el->init();
 }
 

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace kit {
@@ -920,6 +921,7 @@ class Writer {
   bool wroteQuickPictures() const { return !quickFailed_ && quickTaken_ == quick_.size(); }
 
   void document(const GumboDocument& doc) {
+    page_.quirks = doc.doc_type_quirks_mode == GUMBO_DOCTYPE_QUIRKS;
     if (asTree_) {
       page_.direct = true;
     } else if (doc.doc_type_quirks_mode == GUMBO_DOCTYPE_NO_QUIRKS) {
@@ -1183,32 +1185,30 @@ class Writer {
     }
   }
 
-  // The number of elements the engine makes of a text: one a word and one a run of blanks.
-  static size_t pieces(const char* text) {
-    size_t n = 0;
-    bool blank = false, first = true;
-    for (const char* p = text; *p; ++p) {
-      bool b = isBlank(*p);
-      if (first || b != blank) ++n;
-      blank = b;
-      first = false;
-    }
-    return n;
-  }
+  // The number of elements the engine makes of a text: one a word and one a run of blanks, and one
+  // a character of CJK text (U+2E80 on), where a line may break between any two.
+  static size_t pieces(const char* text) { return piecesOf(text, SIZE_MAX).first; }
 
-  // The length of the text's first `count` words and runs of blanks.
-  static size_t prefixOf(const char* text, size_t count) {
+  // The length of the text's first `count` such pieces.
+  static size_t prefixOf(const char* text, size_t count) { return piecesOf(text, count).second; }
+
+  // The pieces of the text up to `most` of them, and the length they take.
+  static std::pair<size_t, size_t> piecesOf(const char* text, size_t most) {
     size_t n = 0, at = 0;
-    bool blank = false;
+    int kind = -1;  // of the piece under way: a blank run, a word, a CJK character
     for (; text[at]; ++at) {
-      bool b = isBlank(text[at]);
-      if (at == 0 || b != blank) {
-        if (n == count) break;
+      const auto c = static_cast<unsigned char>(text[at]);
+      if ((c & 0xC0) == 0x80) continue;  // inside a character
+      // U+2E80 is E2 BA 80; the text ends in a NUL, so the byte after a lead byte may be read.
+      const bool wide = (c >= 0xE3 && c <= 0xF4) || (c == 0xE2 && static_cast<unsigned char>(text[at + 1]) >= 0xBA);
+      const int k = isBlank(char(c)) ? 0 : wide ? 2 : 1;
+      if (k != kind || k == 2) {
+        if (n == most) break;
         ++n;
       }
-      blank = b;
+      kind = k;
     }
-    return at;
+    return {n, at};
   }
 
   // Keeps what decides where the page's sheets come from, as the engine reads them: each <base>

@@ -67,6 +67,7 @@ struct PageMarkup {
   int depth = 0;           // the parser's deepest element (before anything was left out)
   bool flattened = false;  // elements past the depth limit were left out
   bool truncated = false;  // the page was cut at a budget
+  bool quirks = false;     // the page is read in quirks mode (its doctype is missing or old)
 };
 struct PageMarkupOptions {
   int depthLimit = 400;

@@ -258,6 +258,9 @@ void PageContainer::draw_background(litehtml::uint_ptr hdc, const litehtml::back
     paintGradient(c, bg.image, bg.origin_box, this);
   } else if (!bg.image.empty()) {
     const std::string url = resolve(bg.image.c_str(), bg.baseurl.c_str());
+    // A picture given as bytes that no preparation decoded is decoded at the size it is drawn.
+    if (encoded.count(url) && bg.image_size.width > 0 && bg.image_size.height > 0)
+      decodePicture(url, bg.image_size.width * rasterScale, bg.image_size.height * rasterScale);
     const auto [svg, image] = pictureAt(url);
     const bool given = svg || image;
     auto drawPicture = [&, svg = svg, image = image](cairo_t* c, const Image*, const litehtml::position& box) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kit/graphics/ImageCV.h"
@@ -86,7 +87,13 @@ void PageContainer::get_image_size(const litehtml::tchar_t* src, const litehtml:
     sz.height = int(std::lround(svg->second->size().height));
     return;
   }
-  auto it = images.find(resolve(src, base));
+  const std::string url = resolve(src, base);
+  if (auto given = givenSizes.find(url); given != givenSizes.end()) {
+    sz.width = int(std::lround(given->second.width));
+    sz.height = int(std::lround(given->second.height));
+    return;
+  }
+  auto it = images.find(url);
   if (it == images.end() || !it->second) {
     sz.width = sz.height = 0;
     return;
@@ -101,6 +108,59 @@ std::pair<std::shared_ptr<SVGPicture>, ImagePtr> PageContainer::pictureAt(const 
   if (auto svg = svgs.find(url); svg != svgs.end() && svg->second) return {svg->second, nullptr};
   if (auto image = images.find(url); image != images.end() && image->second) return {nullptr, image->second};
   return {};
+}
+
+void PageContainer::holdPicture(const std::string& url, int64_t bytes) {
+  if (auto it = heldBytes.find(url); it != heldBytes.end()) {
+    pictureBytes -= it->second;
+    heldBytes.erase(it);
+  }
+  if (bytes <= 0) {
+    encoded.erase(url);
+    givenSizes.erase(url);
+    return;
+  }
+  heldBytes[url] = bytes;
+  pictureBytes += bytes;
+}
+
+void PageContainer::givePicture(const std::string& url, std::string bytes) {
+  holdPicture(url, 0);
+  images[url] = nullptr;
+  const auto size = encodedImageSize(bytes);
+  if (!size || pictureBytes + int64_t(bytes.size()) > pictureBytesBudget) {
+    failedImages.insert(url);
+    return;
+  }
+  failedImages.erase(url);
+  const auto held = int64_t(bytes.size());
+  encoded[url] = {std::move(bytes), *size};
+  givenSizes[url] = *size;
+  holdPicture(url, held);
+}
+
+bool PageContainer::decodePicture(const std::string& url, double width, double height) {
+  auto it = encoded.find(url);
+  if (it == encoded.end()) return !failedImages.count(url);
+  const PixelSize drawn{int64_t(std::ceil(std::clamp(width, 1.0, 1e6))),
+                        int64_t(std::ceil(std::clamp(height, 1.0, 1e6)))};
+  ImagePtr image;
+  try {
+    image = Image::imageWithData(it->second.bytes, 1, drawn);
+  } catch (const std::exception&) {
+  }
+  const Size size = it->second.size;
+  holdPicture(url, 0);  // the bytes go
+  const int64_t pixels = image ? int64_t(image->pixelWidth()) * image->pixelHeight() * 4 : 0;
+  if (!image || pictureBytes + pixels > pictureBytesBudget) {
+    images[url] = nullptr;
+    failedImages.insert(url);
+    return false;
+  }
+  images[url] = std::move(image);
+  givenSizes[url] = size;
+  holdPicture(url, pixels);
+  return true;
 }
 
 std::pair<int, int> PageContainer::rasterSize(double width, double height, const Image* image) const {
@@ -141,7 +201,12 @@ PageContainer::Raster& PageContainer::rasterOf(const std::shared_ptr<SVGPicture>
   if (svg) {
     slot->surface = svg->rasterize(width, height);
   } else if (image) {
-    slot->surface = scaledSurface(*image, width, height);
+    // A picture whose raster cannot be made (its memory) is not drawn.
+    try {
+      slot->surface = scaledSurface(*image, width, height);
+    } catch (const std::exception&) {
+      slot->surface = nullptr;
+    }
   }
   if (slot->surface) rasterPixels += int64_t(width) * height;
   return *slot;
@@ -186,16 +251,28 @@ void PageContainer::drawPicture(cairo_t* c, const std::shared_ptr<SVGPicture>& s
 
 std::vector<std::string> PageContainer::preparePictures(litehtml::document& doc, double scale) {
   rasterScale = scale;
+  // A page without pictures has none to find (a draw through a long page's boxes takes a while).
+  if (images.empty() && svgs.empty() && rasters.empty()) return {};
   recorded.clear();
   recording = true;
   doc.draw(0, 0, 0, nullptr);
   recording = false;
   for (auto& [key, raster] : rasters) raster->used = false;
   std::vector<std::string> failed;
+  // The pictures given as bytes are decoded at the largest size the page draws each at.
+  std::map<std::string, std::pair<double, double>> largest;
+  for (const auto& [url, size] : recorded)
+    if (encoded.count(url)) {
+      auto& [w, h] = largest[url];
+      w = std::max(w, size.width * scale);
+      h = std::max(h, size.height * scale);
+    }
+  for (const auto& [url, size] : largest)
+    if (!decodePicture(url, size.first, size.second)) failed.push_back(url);
   for (const auto& [url, size] : recorded) {
     const auto [svg, image] = pictureAt(url);
     if (!svg && !image) continue;
-    if (!rasterOf(svg, image, size.width * scale, size.height * scale).surface && svg) failed.push_back(url);
+    if (!rasterOf(svg, image, size.width * scale, size.height * scale).surface) failed.push_back(url);
   }
   recorded.clear();
   for (auto it = rasters.begin(); it != rasters.end();) {

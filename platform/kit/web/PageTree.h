@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "kit/core/Limits.h"
 #include "kit/web/PageMarkup.h"
 
 namespace kit {
@@ -101,6 +102,25 @@ void dropEmptyLinesBeforeBlocks(const litehtml::element::ptr& el, int depth);
 // follows it) up by the smaller one, from the innermost boxes out, and returns how much shorter
 // `el` became.
 int joinSiblingMargins(const litehtml::element::ptr& el, int depth);
+
+// What the grids of a page's tables may still take of the page's grid cells (see boundTableGrids):
+// the page's document container keeps it.
+struct PageTableBudget {
+  virtual ~PageTableBudget() = default;
+  size_t tableCells = limits::kPageTableCells;  // the page's
+  size_t tableCellsLeft = limits::kPageTableCells;
+};
+
+// Bounds the grids the engine builds for the tables in `el` (and `el`, a table itself), before it
+// builds them. The engine makes a table's grid as wide as its widest row and its rows as wide as
+// their spans, at once: one cell of colspan 1,000,000,000 took gigabytes, and every row's cells
+// scan all the rows above them. A cell's spans are read as HTML reads them (a td's or th's colspan
+// from 1 to 1,000, its rowspan up to 65,534 and, like a rowspan of 0, no further than its row
+// group ends; other cells span one column and row); a row's cells past limits::kTableColumns
+// columns are taken out (one reaching past them ends there), as are a table's rows past
+// limits::kTableRows, and those that would make its grid pass the cells the page's tables have
+// left of limits::kPageTableCells (the budget its document's container keeps).
+void boundTableGrids(const litehtml::element::ptr& el);
 
 // The engine's document of the page's tree, made as the engine makes it of the same page's markup:
 // the elements (each text as the engine splits it: a blank a character, a script's text and a

@@ -6,13 +6,16 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <set>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kit/core/Limits.h"
@@ -96,6 +99,7 @@ struct WebDocument::Impl {
   WebPageBudget budget;
   double scale = 2;
   bool truncated = false;
+  bool quirks = false;
   // The parser's page, kept until the page is styled with every sheet it names.
   std::optional<PageMarkup> markup;
   std::vector<std::weak_ptr<litehtml::element>> centredRows;  // flex rows of a height whose items are centred
@@ -104,7 +108,11 @@ struct WebDocument::Impl {
   std::string title;
   double width = 0;
   double height = 0;
-  double laidOutAt = 375;  // the width asked of the last layout
+  double laidOutAt = 375;        // the width asked of the last layout
+  std::optional<Error> failure;  // why the page was given up
+
+  // Gives the page up for what the engine threw: it shows nothing from then on.
+  void fail(const std::exception& e);
 
   // The addresses of the sheets the page (and the sheets given, through their imports) names that
   // are not given, in the page's order.
@@ -112,6 +120,10 @@ struct WebDocument::Impl {
   // Styles the page from its tree with the sheets (the page builds its engine's document); false
   // with the error for a page refused.
   bool build(const StyleSheets* sheets, const std::atomic<bool>* cancelled, Error* error);
+  // Lays the page out at the width (see WebDocument::layout).
+  double layOut(double width);
+  // Presses and lets go at the point (the link there is clicked).
+  void tap(Point p);
 };
 
 namespace {
@@ -120,6 +132,15 @@ bool wasCancelled(const std::atomic<bool>* cancelled, Error* error) {
   if (!cancelled || !cancelled->load()) return false;
   if (error) *error = Error{kURLErrorDomain, url_error::kCancelled, "cancelled"};
   return true;
+}
+
+// What the engine threw, as the page's error: a page that takes more memory than there is, or
+// that the engine gives up on, ends there, not the application.
+Error pageFailure(const std::exception& e) {
+  const bool memory = dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
+  return Error{
+      kURLErrorDomain, url_error::kCannotParseResponse,
+      memory ? "the page takes more memory than there is" : "the page cannot be laid out: " + std::string(e.what())};
 }
 
 // An address as a link or an @import gives it: without the blanks round it and the quotes.
@@ -134,6 +155,14 @@ std::string trimmedAddress(std::string_view address) {
 
 }  // namespace
 
+void WebDocument::Impl::fail(const std::exception& e) {
+  failure = pageFailure(e);
+  document.reset();
+  markup.reset();
+  centredRows.clear();
+  width = height = 0;
+}
+
 WebDocument::WebDocument() : impl_(std::make_unique<Impl>()) {}
 WebDocument::~WebDocument() {
   // The document's fonts are freed through the container, which must outlive it.
@@ -142,13 +171,15 @@ WebDocument::~WebDocument() {
 
 std::unique_ptr<WebDocument> WebDocument::parse(const std::string& html, const std::string& baseURL, Error* error,
                                                 const std::string& textEncodingName, const StyleSheets* sheets,
-                                                const WebPageOptions& options) {
+                                                const WebPageOptions& options) try {
   std::unique_ptr<WebDocument> doc(new WebDocument);
   auto& d = *doc->impl_;
   d.pageURL = baseURL;
   d.budget = options.budget;
   d.container.pictureRasterBudget = options.budget.pictureRasterPixels;
   d.container.pageRasterBudget = options.budget.pageRasterPixels;
+  d.container.tableCells = options.budget.tableCells;
+  d.container.pictureBytesBudget = options.budget.pictureBytes;
   d.scale = options.scale;
   // The engine takes the parser's tree (or, where its reading of the markup would build another,
   // reads the tree written back): nested no deeper than the limit, cut at the budget, and
@@ -163,6 +194,7 @@ std::unique_ptr<WebDocument> WebDocument::parse(const std::string& html, const s
   markupOptions.scale = options.scale;
   d.markup = pageMarkup(pageText(html, textEncodingName), markupOptions);
   d.truncated = d.markup->truncated;
+  d.quirks = d.markup->quirks;
   if (wasCancelled(options.cancelled, error)) return nullptr;
   // A page that waits for its sheets is styled once they are fetched (`restyle`).
   if (options.waitsForSheets) {
@@ -171,6 +203,9 @@ std::unique_ptr<WebDocument> WebDocument::parse(const std::string& html, const s
   }
   if (!d.build(sheets, options.cancelled, error)) return nullptr;
   return doc;
+} catch (const std::exception& e) {
+  if (error) *error = pageFailure(e);
+  return nullptr;
 }
 
 bool WebDocument::restyle(const StyleSheets& sheets, Error* error, bool waitForMore,
@@ -181,7 +216,17 @@ bool WebDocument::restyle(const StyleSheets& sheets, Error* error, bool waitForM
     d.container.missingSheets = d.sheetsLacking(&sheets);
     if (!d.container.missingSheets.empty()) return true;
   }
-  return d.build(&sheets, cancelled, error);
+  try {
+    return d.build(&sheets, cancelled, error);
+  } catch (const std::exception& e) {
+    d.fail(e);
+    if (error) *error = *d.failure;
+    return false;
+  }
+}
+
+const std::optional<Error>& WebDocument::failure() const {
+  return impl_->failure;
 }
 
 bool WebDocument::styled() const {
@@ -321,6 +366,9 @@ const std::string& WebDocument::title() const {
 bool WebDocument::truncated() const {
   return impl_->truncated;
 }
+bool WebDocument::quirksMode() const {
+  return impl_->quirks;
+}
 const std::string& WebDocument::baseURL() const {
   return impl_->container.baseURL;
 }
@@ -344,33 +392,48 @@ bool WebDocument::setImage(const std::string& url, ImagePtr image) {
     impl_->container.failedImages.erase(url);
   else
     impl_->container.failedImages.insert(url);
+  impl_->container.holdPicture(url, 0);
   it->second = std::move(image);
   return true;
 }
 
-bool WebDocument::setImageData(const std::string& url, const std::string& bytes, const std::string& mimeType) {
+bool WebDocument::setImageData(const std::string& url, std::string bytes, const std::string& mimeType) {
   auto& c = impl_->container;
   auto it = c.images.find(url);
   if (it == c.images.end()) return false;
-  if (mimeType == "image/svg+xml" || SVGPicture::looksLikeSVG(bytes)) {
-    if (auto svg = SVGPicture::fromData(bytes)) {
-      c.images.erase(it);
-      c.failedImages.erase(url);
-      c.svgs[url] = std::move(svg);
-      return true;
+  try {
+    if (mimeType == "image/svg+xml" || SVGPicture::looksLikeSVG(bytes)) {
+      if (auto svg = SVGPicture::fromData(bytes)) {
+        c.holdPicture(url, 0);
+        c.images.erase(it);
+        c.failedImages.erase(url);
+        c.svgs[url] = std::move(svg);
+        return true;
+      }
     }
-  }
-  it->second = Image::imageWithData(bytes);
-  if (it->second)
-    c.failedImages.erase(url);
-  else
+    c.givePicture(url, std::move(bytes));
+  } catch (const std::exception&) {
+    // Whatever the picture's decoding ran into, it is a broken picture.
+    c.holdPicture(url, 0);
+    c.images[url] = nullptr;
     c.failedImages.insert(url);
+  }
   return true;
 }
 
 double WebDocument::layout(double width) {
   auto& d = *impl_;
   if (!d.document) return 0;
+  try {
+    return d.layOut(width);
+  } catch (const std::exception& e) {
+    d.fail(e);
+    return 0;
+  }
+}
+
+double WebDocument::Impl::layOut(double width) {
+  auto& d = *this;
   // Laid out, the page is styled for good.
   d.markup.reset();
   int w = std::max(1, int(std::lround(width)));
@@ -401,10 +464,19 @@ void WebDocument::preparePictures(double scale) {
   if (!d.document || !std::isfinite(scale) || scale <= 0) return;
   // Pictures that cannot be drawn change their boxes: the page is laid out again, and its pictures
   // found again (a picture fails at most once).
-  for (int round = 0; round < 4; ++round) {
-    if (d.container.preparePictures(*d.document, std::min(scale, 8.0)).empty()) return;
+  for (int round = 0; round < 4 && d.document; ++round) {
+    try {
+      if (d.container.preparePictures(*d.document, std::min(scale, 8.0)).empty()) return;
+    } catch (const std::exception& e) {
+      d.fail(e);
+      return;
+    }
     layout(d.laidOutAt);
   }
+}
+
+int64_t WebDocument::pictureBytes() const {
+  return impl_->container.pictureBytes;
 }
 
 size_t WebDocument::pictureRasters() const {
@@ -431,7 +503,11 @@ void WebDocument::draw(GraphicsContext& context, const Rect& clip) const {
     cairo_save(c);
     cairo_rectangle(c, clip.x(), clip.y(), clip.width(), clip.height());
     cairo_clip(c);
-    d.document->draw(reinterpret_cast<litehtml::uint_ptr>(c), 0, 0, &lclip);
+    // What is drawn up to a failure stays; the rest of the page is not drawn.
+    try {
+      d.document->draw(reinterpret_cast<litehtml::uint_ptr>(c), 0, 0, &lclip);
+    } catch (const std::exception&) {
+    }
     cairo_restore(c);
   });
 }
@@ -461,6 +537,17 @@ std::optional<std::string> WebDocument::linkAt(Point p) {
   auto& d = *impl_;
   if (!d.document) return std::nullopt;
   d.container.clicked.reset();
+  try {
+    d.tap(p);
+  } catch (const std::exception& e) {
+    d.fail(e);
+    return std::nullopt;
+  }
+  return d.container.clicked;
+}
+
+void WebDocument::Impl::tap(Point p) {
+  auto& d = *this;
   litehtml::position::vector boxes;
   int x = int(std::floor(p.x)), y = int(std::floor(p.y));
   // Elements whose pseudo-classes change are restyled, each time within the page's budget.
@@ -476,7 +563,6 @@ std::optional<std::string> WebDocument::linkAt(Point p) {
     MatchingBudget matching(d.budget.matchingSteps);
     d.document->on_mouse_leave(boxes);
   }
-  return d.container.clicked;
 }
 
 }  // namespace kit

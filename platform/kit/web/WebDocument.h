@@ -18,7 +18,8 @@ namespace kit {
 class GraphicsContext;
 
 // The work a web page may take. Past its words and elements (each element counting as
-// limits::kPageElementCost words; the text of a script or a style sheet as one) or its attributes
+// limits::kPageElementCost words, each character of CJK text as a word, as the engine breaks its
+// lines between any two; the text of a script or a style sheet as one) or its attributes
 // (one element's, or all of them), the rest of the page is left
 // out and the page ends with a notice that says so (`WebDocument::truncated`); a page whose style
 // sheets take more steps to match its elements is refused with an error (kURLErrorDomain, -1017).
@@ -30,6 +31,11 @@ struct WebPageBudget {
   // The pixels of the rasters of one picture, and of all the page's (see `preparePictures`).
   int64_t pictureRasterPixels = limits::kPictureRasterPixels;
   int64_t pageRasterPixels = limits::kPageRasterPixels;
+  // The cells (rows × columns) the grids of the page's tables may take in all (see
+  // limits::kPageTableCells).
+  size_t tableCells = limits::kPageTableCells;
+  // The bytes the page's pictures may hold in all (see limits::kPagePictureBytes).
+  int64_t pictureBytes = limits::kPagePictureBytes;
 };
 
 // How a page is read.
@@ -57,7 +63,11 @@ class WebDocument {
   // than limits::kPageDepth are drawn inside the deepest one kept, and a page past its budget
   // (`WebPageOptions::budget`) is drawn up to there; tables and inline blocks nested deeper than
   // limits::kPageFittedDepth, and style sheets that take more than the budget's steps to match,
-  // refuse the page with an error (kURLErrorDomain, -1017).
+  // refuse the page with an error (kURLErrorDomain, -1017). A table's grid is kept within
+  // limits::kTableColumns and limits::kTableRows, and the page's tables' within the budget's cells,
+  // its cells spanning as HTML reads their spans: what passes them is left out. Whatever the engine
+  // throws (its memory too) refuses the page with an error, or, once it is parsed, gives it up
+  // (`failure`).
   //
   // Style sheets of other addresses (<link rel="stylesheet"> and @import) are taken from `sheets`
   // (resolved address → text; "" for one that failed), in the page's order; those it lacks are
@@ -79,6 +89,10 @@ class WebDocument {
                const std::atomic<bool>* cancelled = nullptr);
   // Whether the page is styled: laid out, drawn and asked what it shows only then.
   bool styled() const;
+  // Why the page was given up, once the engine threw as it styled, laid out or prepared it (it ran
+  // out of memory, or gave up on the page): the page is no longer styled and shows nothing. Nothing
+  // while it has not been.
+  const std::optional<Error>& failure() const;
 
   // Hands the page to the calling thread: its text is measured with that thread's text context
   // from then on.
@@ -88,6 +102,8 @@ class WebDocument {
   const std::string& title() const;
   // Whether the page was cut at its budget (and ends with a notice that says so).
   bool truncated() const;
+  // Whether the page is read in quirks mode, as HTML reads a page without a doctype or with an old one.
+  bool quirksMode() const;
   const std::string& baseURL() const;
   // The resolved addresses of the style sheets the page links or imports that the parse was not
   // given, each once, in the page's order.
@@ -101,7 +117,7 @@ class WebDocument {
   // Gives a picture as its fetched bytes: SVG (by its media type or its markup) is drawn as
   // vectors, any other picture decoded as Image::imageWithData decodes it (bytes that are not one
   // count as a failed picture). Returns whether the page uses it; lay the page out again afterwards.
-  bool setImageData(const std::string& url, const std::string& bytes, const std::string& mimeType);
+  bool setImageData(const std::string& url, std::string bytes, const std::string& mimeType);
 
   // Lays the page out at the width (in points); returns the document's height.
   double layout(double width);
@@ -113,6 +129,11 @@ class WebDocument {
   // picture drawn at a size it was not made ready for is rasterised as it is drawn. The limits are
   // the budget's (`WebPageBudget::pictureRasterPixels`, `pageRasterPixels`).
   void preparePictures(double scale);
+  // The bytes the page's pictures given as bytes hold: each its bytes until the page draws it, then
+  // its pixels, decoded no larger than drawn (a JPEG at a half, a quarter or an eighth of its sides).
+  // Past the budget's (`WebPageBudget::pictureBytes`) a further picture shows as broken, as one
+  // that does not decode does.
+  int64_t pictureBytes() const;
   // The rasters of pictures the page keeps, and their pixels in all.
   size_t pictureRasters() const;
   int64_t pictureRasterPixels() const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <functional>
 #include <mutex>
 #include <utility>
@@ -71,6 +72,26 @@ constexpr size_t kPageSheets = 256;
 bool isHTTP(const std::string& url) {
   auto scheme = urlScheme(url);
   return scheme == "http" || scheme == "https";
+}
+
+// The scheme, host and port of an address ("http://h.test:8080").
+std::string origin(const std::string& url) {
+  const size_t authority = url.find("://");
+  if (authority == std::string::npos) return url;
+  const size_t end = url.find_first_of("/?#", authority + 3);
+  std::string o = url.substr(0, end);
+  std::transform(o.begin(), o.end(), o.begin(), [](unsigned char c) { return std::tolower(c); });
+  return o;
+}
+
+// Whether an answer is read as a style sheet, as a browser reads one: of the type text/css (or of
+// none), and of any type only where the page is in quirks mode and the sheet comes from the page's
+// own origin. A page that links itself, or an address answering with its error page, is no sheet.
+bool readsAsStyleSheet(const WebFetchResult& result, const std::string& sheetURL, bool quirks,
+                       const std::string& pageURL) {
+  const std::string& type = result.mimeType;
+  if (type.empty() || type == "text/css" || type == "application/x-unknown-content-type") return true;
+  return quirks && origin(result.url.empty() ? sheetURL : result.url) == origin(pageURL);
 }
 }  // namespace
 
@@ -179,7 +200,7 @@ void WebView::relayout(double width) {
   ++pagesInPreparation_;
   pagesQueue()->async([weak, page, width, id, pictures, scale] {
     page->moveToThisThread();
-    for (const auto& p : *pictures) page->setImageData(p.url, p.bytes, p.mimeType);
+    for (auto& p : *pictures) page->setImageData(p.url, std::move(p.bytes), p.mimeType);
     pictures->clear();
     page->layout(width);
     page->preparePictures(scale);
@@ -379,6 +400,11 @@ void WebView::preparePage(std::shared_ptr<WebDocument> page, std::shared_ptr<con
           ready->preparePictures(options.scale);
           prepared->laidOut = true;
         }
+        // A page the engine gave up on as it laid it out fails its load.
+        if (ready && ready->failure()) {
+          prepared->error = *ready->failure();
+          ready.reset();
+        }
         RunLoop::main().post([weak, id, body, url, textEncodingName, sheets, round, width, prepared] {
           auto self = weak.lock();
           if (!self || !self->provisional_ || self->loadId_ != id) return;
@@ -430,11 +456,12 @@ void WebView::pageParsed(std::shared_ptr<WebDocument> page, const Error& error, 
   *pending = fetched.size();
   // A sheet that names no encoding is read in its page's.
   const std::string pageEncoding = pageTextEncoding(*body, textEncodingName);
+  const bool quirks = page->quirksMode();
   for (const auto& sheet : fetched) {
     WebFetch fetch{sheet, userAgent_, provisional_->url, std::min(provisional_->timeoutInterval, kSheetTimeout)};
-    loadFetches_->fetch(fetch, [sheets, sheet, arrived, pageEncoding](const WebFetchResult& result) {
-      (*sheets)[sheet] =
-          result.error ? std::string() : styleSheetText(result.body, result.textEncodingName, pageEncoding);
+    loadFetches_->fetch(fetch, [sheets, sheet, arrived, pageEncoding, quirks, url](const WebFetchResult& result) {
+      const bool read = !result.error && readsAsStyleSheet(result, sheet, quirks, url);
+      (*sheets)[sheet] = read ? styleSheetText(result.body, result.textEncodingName, pageEncoding) : std::string();
       arrived();
     });
   }

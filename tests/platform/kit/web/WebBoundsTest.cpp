@@ -2,8 +2,11 @@
 
 #include <memory>
 #include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
 #include <string>
+#include <vector>
 
+#include "kit/core/Limits.h"
 #include "kit/graphics/Color.h"
 #include "kit/graphics/GraphicsContext.h"
 #include "kit/graphics/Image.h"
@@ -114,6 +117,55 @@ TEST(WebBounds, PicturesAreRasterisedOnceWithinTheirBudgetAndDrawnFromTheRasters
   kit::GraphicsContext canvas({375, 1000}, true, 2);
   doc->draw(canvas, {0, 0, 375, 1000});
   EXPECT_EQ(doc->pictureRasters(), 3u);
+}
+
+// A JPEG of `side` × `side` pixels of one colour (BGR).
+std::string jpeg(int side, cv::Scalar bgr) {
+  std::vector<uchar> bytes;
+  cv::imencode(".jpg", cv::Mat(side, side, CV_8UC3, bgr), bytes);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+TEST(WebBounds, PhotosAreDecodedAtTheSizeDrawnAndHeldWithinTheirBudget) {
+  const std::string red = jpeg(1600, {0, 0, 255}), green = jpeg(1600, {0, 255, 0});
+  // A photo whose header says 1600 × 1600, and no picture data after it.
+  const std::string broken = green.substr(0, green.find("\xFF\xDA")) + "\xFF\xD9";
+  // The same photo drawn small twice (60 points at scale 2 takes an eighth of its sides), another,
+  // and the broken one.
+  const std::string page = R"(<body style="margin:0"><img src="a.jpg" width="60" height="60" style="display:block">
+<img src="a.jpg" width="30" height="30" style="display:block"><img src="b.jpg" width="60" height="60"
+style="display:block"><img src="c.jpg" width="60" height="60" style="display:block"></body>)";
+  struct Case {
+    const char* name;
+    int64_t budget;
+    bool greenShown;
+  };
+  const Case cases[] = {
+      {"within the budget", kit::limits::kPagePictureBytes, true},
+      // Room for the photos' bytes and for the red one's pixels at an eighth of its sides, not the green one's too.
+      {"past the budget", int64_t(200 * 200 * 4 + red.size() + green.size() + broken.size()), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit::WebPageBudget budget;
+    budget.pictureBytes = c.budget;
+    auto doc = laidOut(page, budget);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(doc->setImageData("http://t.test/a.jpg", red, "image/jpeg"));
+    EXPECT_TRUE(doc->setImageData("http://t.test/b.jpg", green, "image/jpeg"));
+    EXPECT_TRUE(doc->setImageData("http://t.test/c.jpg", broken, "image/jpeg"));
+    doc->layout(375);
+    doc->preparePictures(2);
+    EXPECT_LE(doc->pictureBytes(), (c.greenShown ? 2 : 1) * 200 * 200 * 4)
+        << "each photo held at an eighth of its sides, not at 1600 x 1600 (10 MB)";
+    const cv::Mat m = drawn(*doc, 300);
+    EXPECT_EQ(countNear(m, {0, 0, 60, 60}, {0, 0, 255}, 30), 60 * 60);
+    EXPECT_EQ(countNear(m, {0, 60, 30, 30}, {0, 0, 255}, 30), 30 * 30);
+    EXPECT_EQ(countNear(m, {0, 90, 60, 60}, {0, 255, 0}, 30), c.greenShown ? 60 * 60 : 0);
+    EXPECT_GT(countNear(m, {0, 150, 20, 60}, {140, 140, 140}, 12), 10) << "the photo that does not decode is broken";
+    if (!c.greenShown)
+      EXPECT_GT(countNear(m, {0, 90, 20, 60}, {140, 140, 140}, 12), 10) << "so is the one past the budget";
+  }
 }
 
 TEST(WebBounds, StyleSheetsNestingMediaBlocksVeryDeepAreReadOnlySoDeep) {

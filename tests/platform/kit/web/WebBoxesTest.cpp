@@ -184,6 +184,45 @@ TEST(WebBoxes, HeaderAndFooterRowsTakeTheirOwnPlaceInTheTable) {
   EXPECT_GT(head2->x(), head->maxX() - 1);
 }
 
+TEST(WebBoxes, CellsSpanColumnsAndRowsAsHTMLReadsTheirSpans) {
+  // Cells 20 points wide: the column a cell stands in is its left edge over 20.
+  auto cell = [](const std::string& text, const std::string& attributes = "") {
+    return "<td style=\"width:20px;padding:0\"" + attributes + ">" + text + "</td>";
+  };
+  struct Case {
+    const char* name;
+    std::string rows;
+    const char* text;
+    int column;
+  };
+  const Case cases[] = {
+      {"a rowspan ends with its row group",
+       "<tbody><tr>" + cell("甲", " rowspan=3") + cell("乙") + "</tr></tbody><tbody><tr>" + cell("丙") + cell("丁") +
+           "</tr></tbody>",
+       "丙", 0},
+      {"a rowspan of 0 reaches the end of its row group",
+       "<tbody><tr>" + cell("甲", " rowspan=0") + cell("乙") + "</tr><tr>" + cell("丙") + "</tr></tbody><tbody><tr>" +
+           cell("丁") + "</tr></tbody>",
+       "丙", 1},
+      {"and no further",
+       "<tbody><tr>" + cell("甲", " rowspan=0") + "</tr></tbody><tbody><tr>" + cell("丁") + "</tr></tbody>", "丁", 0},
+      {"only a td's and a th's spans count",
+       "<tr><td style=\"padding:0\"><div style=\"display:table\"><div style=\"display:table-row\">"
+       "<div style=\"display:table-cell;width:20px\" colspan=2>甲</div><div style=\"display:table-cell\">乙</div>"
+       "</div></div></td></tr>",
+       "乙", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto doc = laidOut("<body style=\"margin:0;font-size:10px\"><table style=\"border-spacing:0\">" + c.rows +
+                       "</table></body>");
+    ASSERT_NE(doc, nullptr);
+    auto r = doc->rectOfText(c.text);
+    ASSERT_TRUE(r);
+    EXPECT_NEAR(r->x() / 20, c.column, 0.01);
+  }
+}
+
 // The page drawn at one pixel a point on white.
 cv::Mat drawn(const kit::WebDocument& doc, double width, double height) {
   kit::GraphicsContext canvas({width, height}, true, 1);

@@ -2,8 +2,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kit/core/Error.h"
+#include "kit/core/Limits.h"
 #include "kit/web/PageMarkup.h"
 #include "kit/web/WebDocument.h"
 
@@ -103,6 +105,73 @@ TEST(WebBudget, SiblingSelectorsTestEachSiblingOnceAndAPagePastItsMatchingBudget
   EXPECT_FALSE(error.localizedDescription.empty());
   // The same boxes with a plain selector are well within that budget.
   EXPECT_NE(parsed("<style>div div { color: #ff0000 }</style>" + deep, small), nullptr);
+}
+
+TEST(WebBudget, ATablesGridStaysWithinItsColumnsAndThePagesCells) {
+  auto row = [](int cells, const std::string& text, const std::string& first = "") {
+    std::string html = "<tr><td" + first + ">" + text + "</td>";
+    for (int i = 1; i < cells; ++i) html += "<td>格</td>";
+    return html + "</tr>";
+  };
+  struct Case {
+    const char* name;
+    size_t cells;  // of the page's tables
+    std::string tables;
+    std::vector<std::string> shown, left;
+  };
+  const Case cases[] = {
+      {"a cell past the columns",
+       kit::limits::kPageTableCells,
+       "<table><tr><td colspan=1000>甲</td><td>乙</td></tr></table>",
+       {"甲"},
+       {"乙"}},
+      // 15 cells, then the 15 left take three rows of five, the first spanning all five.
+      {"rows past the page's cells",
+       30,
+       "<table>" + row(5, "一") + row(5, "二") + row(5, "三") + "</table><table>" + row(5, "四", " rowspan=5") +
+           row(4, "五") + row(4, "六") + row(4, "七") + row(4, "八") + "</table>",
+       {"一", "四", "五", "六"},
+       {"七", "八"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit::WebPageBudget budget;
+    budget.tableCells = c.cells;
+    auto doc = parsed("<p>前面</p>" + c.tables + "<p>后面</p>", budget);
+    ASSERT_NE(doc, nullptr);
+    for (const auto& text : c.shown) EXPECT_TRUE(doc->rectOfText(text)) << text;
+    for (const auto& text : c.left) EXPECT_FALSE(doc->rectOfText(text)) << text << " is left out";
+    EXPECT_TRUE(doc->rectOfText("后面")) << "and the page goes on after the table";
+  }
+}
+
+TEST(WebBudget, CJKTextCostsTheBudgetACharacterEach) {
+  // The engine makes one word of each character of Chinese text, where a line may break: a page of
+  // 9 MB of it took a gigabyte, counted as a few words.
+  kit::WebPageBudget budget;
+  budget.nodes = 100;
+  auto doc = parsed("<p>开头</p><p>" + repeated("字", 150) + "</p><p>后面</p>", budget);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_TRUE(doc->truncated());
+  EXPECT_TRUE(doc->rectOfText("开头"));
+  EXPECT_FALSE(doc->rectOfText("后面"));
+  EXPECT_TRUE(doc->rectOfText(std::string(kit::kPageCutNotice)));
+}
+
+TEST(WebBudget, TheMatchesElementsKeepCostTheMatchingBudget) {
+  // 100 rules tried on each of 100 paragraphs: 10,000 tests either way, and 10,000 matches kept
+  // where each rule matches each paragraph.
+  auto page = [](const std::string& selector) {
+    std::string rules;
+    for (int i = 0; i < 100; ++i) rules += selector + " { margin-top: " + std::to_string(i) + "px }";
+    return "<style>" + rules + "</style>" + repeated("<p>段</p>", 100);
+  };
+  kit::WebPageBudget budget;
+  budget.matchingSteps = 100 * 100 * kit::limits::kPageKeptMatchSteps / 2;
+  kit::Error error;
+  EXPECT_EQ(parsed(page("p"), budget, &error), nullptr);
+  EXPECT_EQ(error.code, kit::url_error::kCannotParseResponse);
+  EXPECT_NE(parsed(page("p[title=\"x\"]"), budget), nullptr) << "the same tests, matching nothing";
 }
 
 }  // namespace

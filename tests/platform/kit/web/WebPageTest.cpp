@@ -371,6 +371,11 @@ TEST_F(ServedPage, HostilePagesFailClearlyOrDrawPartly) {
   std::string deepInTables;
   for (int i = 0; i < most - 1; ++i) deepInTables += "<table><tr><td>";
   for (int i = 0; i < 300; ++i) deepInTables += "<div>词";
+  // Rows whose cells each span all the rows and 65,534 columns: each row's cell starts past those
+  // of the rows above.
+  std::string spans = "<table>";
+  for (int i = 0; i < 200; ++i) spans += "<tr><td colspan=65534 rowspan=65534>格</td></tr>";
+  spans += "</table><p>后面</p>";
 
   // Floats of different heights, side by side and below each other, each placed where it fits.
   std::string floats;
@@ -428,6 +433,8 @@ TEST_F(ServedPage, HostilePagesFailClearlyOrDrawPartly) {
        "finish "},
       {"a rule and a picture's border of huge sizes",
        "<hr size='2000000000' width='2000000000' noshade><img src='/p.png' border='2000000000'><p>后面</p>", "finish "},
+      {"a cell of a billion columns", "<table><tr><td colspan=1000000000>格</td></tr></table><p>后面</p>", "finish "},
+      {"cells spanning every row and 65,534 columns", spans, "finish "},
   };
   service.on("/p.png", {200, "not a picture", "image/png"});
   for (const auto& c : cases) {
@@ -547,6 +554,39 @@ TEST_F(ServedPage, OutsideStyleSheetsApplyInThePagesOrderAndAreFetchedOnce) {
     return countNear(p.pixels(), {0, 30, 375, 20}, kGreen, 5) == 375 * 20;
   })) << "the imported sheet's picture, from the sheet's folder";
   EXPECT_EQ(countNear(p.pixels(), {0, 0, 375, 30}, kRed, 5), 375 * 30) << "the importing sheet's rules come after";
+}
+
+TEST_F(ServedPage, AStyleSheetOfAnotherTypeIsReadOnlyFromThePagesOriginByAPageInQuirksMode) {
+  // The page's text ends a rule of no selector before its own: read as a sheet, it sets #x's height.
+  const std::string rule = "{}#x { height: 30px }";
+  service.on("/html.css", {200, rule, "text/html"});
+  service.on("/plain.css", {200, rule, "text/plain; charset=utf-8"});
+  service.on("/css.css", {200, rule, "text/css"});
+  struct Case {
+    const char* name;
+    std::string doctype, sheet;
+    double height;
+  };
+  const Case cases[] = {
+      {"an HTML answer", "<!DOCTYPE html>", "html.css", 0},
+      {"a text answer", "<!DOCTYPE html>", "plain.css", 0},
+      {"a style sheet", "<!DOCTYPE html>", "css.css", 30},
+      {"the page itself", "<!DOCTYPE html>", "self.html", 0},
+      {"an HTML answer to a page in quirks mode", "", "html.css", 30},
+      {"the page itself in quirks mode", "", "self.html", 30},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    page("/self.html", c.doctype + "<html><head><link rel=\"stylesheet\" href=\"" + c.sheet +
+                           "\"></head><body style=\"margin:0\"><div id=\"x\"></div><p style=\"margin:0\">" + rule +
+                           "</p></body></html>");
+    Page p;
+    p.load(at("self.html"));
+    EXPECT_EQ(p.recorder->events, (std::vector<std::string>{"start", "finish "}));
+    auto text = p.web->rectOfText(rule);
+    ASSERT_TRUE(text);
+    EXPECT_DOUBLE_EQ(text->y(), c.height);
+  }
 }
 
 TEST_F(ServedPage, APageThatLinksSheetsIsParsedOnceAndStyledWithThem) {
