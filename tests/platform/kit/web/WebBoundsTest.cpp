@@ -163,8 +163,9 @@ style="display:block"><img src="c.jpg" width="60" height="60" style="display:blo
     EXPECT_EQ(countNear(m, {0, 60, 30, 30}, {0, 0, 255}, 30), 30 * 30);
     EXPECT_EQ(countNear(m, {0, 90, 60, 60}, {0, 255, 0}, 30), c.greenShown ? 60 * 60 : 0);
     EXPECT_GT(countNear(m, {0, 150, 20, 60}, {140, 140, 140}, 12), 10) << "the photo that does not decode is broken";
-    if (!c.greenShown)
+    if (!c.greenShown) {
       EXPECT_GT(countNear(m, {0, 90, 20, 60}, {140, 140, 140}, 12), 10) << "so is the one past the budget";
+    }
   }
 }
 
