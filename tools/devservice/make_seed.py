@@ -3,9 +3,10 @@
 
 Post pictures are the try-on's results on the CC0 hand photographs (each design drawn on each
 hand by the built `lacquer-tryon`); the banners are fingertips with lacquered nails, the shops'
-pictures and environment photos corners of a salon with shelves of lacquer, and avatars, channels,
-topic icons and the start advertisement patterns, painted with the nail designs of tools/art. Times are ages in seconds before the service's first start, so that relative times
-read fresh whenever it starts.
+pictures and environment photos corners of a salon with shelves of lacquer, the avatars portraits
+in tops of the designs, and channels, topic icons and the start advertisement patterns, painted
+with the nail designs of tools/art. Times are ages in seconds before the service's first start, so
+that relative times read fresh whenever it starts.
 Only the standard library is used.
 
 Run: python3 tools/devservice/make_seed.py --tryon build/release/tools/lacquer-tryon \
@@ -338,15 +339,64 @@ def product(path, kind, colour, size=160):
     write_png(path, size, size, pixel)
 
 
-def avatar(path, design, size=120):
+# The looks of the users' portraits, taken in turn: skin, hair colour and hair style.
+SKINS = [(248, 218, 200), (240, 203, 180), (232, 192, 166), (250, 226, 210)]
+HAIRS = [(52, 38, 34), (96, 60, 40), (34, 30, 38), (128, 84, 56), (74, 46, 62)]
+HAIR_STYLES = ["long", "bob", "bun", "short"]
+
+
+def ellipse_distance(px, py, cx, cy, rx, ry):
+    """About the distance in pixels from (px, py) to the ellipse centred at (cx, cy) with radii
+    rx and ry (negative inside)."""
+    return (math.hypot((px - cx) / rx, (py - cy) / ry) - 1) * min(rx, ry)
+
+
+def avatar(path, design, look, size=120):
+    """A user's portrait: a girl's head and shoulders (the skin, hair and hair style of `look`) in
+    a top of the design, on a wash of the design's colour."""
     key, painter = design
+    s = float(size)
+    skin, hair = SKINS[look % len(SKINS)], HAIRS[look % len(HAIRS)]
+    style = HAIR_STYLES[look % len(HAIR_STYLES)]
+    wash = nails.mix(painter(0.3, 0.5, 1), (255, 255, 255), 0.72)
+    neck = nails.mix(skin, (150, 90, 80), 0.12)
+    blush = nails.mix(skin, (240, 120, 140), 0.35)
+
+    def oval(cx, cy, rx, ry):
+        return lambda px, py: ellipse_distance(px, py, cx * s, cy * s, rx * s, ry * s)
+
+    def box(x0, y0, x1, y1, r):
+        return lambda px, py: box_distance(px, py, (x0 + x1) / 2 * s, (y0 + y1) / 2 * s, (x1 - x0) / 2 * s,
+                                           (y1 - y0) / 2 * s, r * s)
+
+    def flat(colour):
+        return lambda px, py: colour
+
+    cap = oval(0.5, 0.425, 0.182, 0.225)
+    behind = {"long": [(box(0.28, 0.26, 0.72, 0.80, 0.2), flat(hair))],
+              "bob": [(box(0.29, 0.24, 0.71, 0.62, 0.16), flat(hair))],
+              "bun": [(oval(0.5, 0.15, 0.1, 0.09), flat(hair))]}.get(style, [])
+    layers = behind + [
+        (oval(0.5, 1.08, 0.40, 0.34), lambda px, py: painter(*tile_coordinates(key, px, py, 40, 40), 1)),
+        (box(0.44, 0.52, 0.56, 0.78, 0.04), flat(neck)),
+        (oval(0.5, 0.44, 0.17, 0.205), flat(skin)),
+        # The hair over the brow: the top of the head down to a fringe that sweeps to one side.
+        (lambda px, py: max(cap(px, py), py - (0.35 - 0.2 * (px / s - 0.5)) * s), flat(hair)),
+        (oval(0.435, 0.47, 0.017, 0.022), flat((60, 40, 40))),
+        (oval(0.565, 0.47, 0.017, 0.022), flat((60, 40, 40))),
+        (oval(0.405, 0.535, 0.035, 0.022), flat(blush)),
+        (oval(0.595, 0.535, 0.035, 0.022), flat(blush)),
+        (oval(0.5, 0.575, 0.04, 0.016), flat((214, 92, 110))),
+    ]
 
     def pixel(x, y):
-        d = math.hypot(x - size / 2 + 0.5, y - size / 2 + 0.5) / (size / 2)
-        c = painter(*tile_coordinates(key, x, y, 60, 60), 1)
-        if d > 0.62:
-            c = nails.mix(c, (255, 255, 255), 0.55)
-        return c + (255,)
+        px, py = x + 0.5, y + 0.5
+        c = nails.mix(wash, (255, 255, 255), 0.4 * (1 - py / s))
+        for distance, paint in layers:
+            a = min(1.0, max(0.0, 0.5 - distance(px, py)))
+            if a > 0:
+                c = nails.mix(c, paint(px, py), a)
+        return tuple(int(round(v)) for v in c) + (255,)
     write_png(path, size, size, pixel)
 
 
@@ -1149,7 +1199,7 @@ def main():
     users = []
     for u in range(20):
         painter = painters[u % len(painters)]
-        avatar(os.path.join(PICTURES, "avatar-%02d.png" % (u + 1)), painter)
+        avatar(os.path.join(PICTURES, "avatar-%02d.png" % (u + 1)), painter, u)
         add_picture("u%02d" % (u + 1), "avatar-%02d.png" % (u + 1), 120, 120)
         user = {"id": u + 1, "user_name": "jqf%d" % (100001 + u), "user_nick": NICKS[u],
                 "user_image": "u%02d" % (u + 1), "signature": SIGNATURES[u % len(SIGNATURES)],

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -288,6 +289,36 @@ TEST(DevServiceSeed, HomeBannersAreAdvertisementsWithTheirWords) {
     cv::Mat pink;
     cv::inRange(left, cv::Scalar(82, 41, 225), cv::Scalar(142, 101, 255), pink);  // about (255, 71, 112)
     EXPECT_GT(cv::countNonZero(pink), left.total() / 100) << title << ": no words in the title's pink";
+  }
+}
+
+// A user's avatar is a portrait, as the Me page and the profile show it cut to a disc: within
+// the disc a face's skin and darker hair (or eyes), and no two users share one; a swatch of a
+// design, such as the sample account's plain pink, has neither.
+TEST(DevServiceSeed, EachUsersAvatarIsAPortraitOfItsOwn) {
+  const json data = seed();
+  ASSERT_TRUE(data.is_object());
+  std::map<std::string, std::string> files;
+  for (const auto& p : data["pictures"]) files[p["id"]] = p["file"];
+  std::set<std::string> seen;
+  ASSERT_GE(data["users"].size(), 2u);
+  for (const auto& u : data["users"]) {
+    const std::string nick = u.value("user_nick", ""), file = files[u.value("user_image", "")];
+    EXPECT_TRUE(seen.insert(file).second) << nick << ": the avatar of another user";
+    const cv::Mat picture = cv::imread(kSeed + "/" + file, cv::IMREAD_COLOR);
+    ASSERT_FALSE(picture.empty()) << nick << " (" << file << ")";
+    const double r = picture.cols / 2.0;
+    int disc = 0, skin = 0, dark = 0;
+    for (int y = 0; y < picture.rows; ++y)
+      for (int x = 0; x < picture.cols; ++x) {
+        if (std::hypot(x + 0.5 - r, y + 0.5 - r) > r) continue;
+        ++disc;
+        const cv::Vec3b p = picture.at<cv::Vec3b>(y, x);  // blue, green, red
+        skin += p[2] >= 200 && p[2] > p[1] && p[1] > p[0] && p[2] - p[0] >= 25 && p[2] - p[0] <= 100;
+        dark += 0.114 * p[0] + 0.587 * p[1] + 0.299 * p[2] < 100;
+      }
+    EXPECT_GT(skin, disc / 12) << nick << " (" << file << "): no face";
+    EXPECT_GT(dark, disc / 40) << nick << " (" << file << "): no hair";
   }
 }
 
