@@ -83,12 +83,14 @@ void VZOrderGoodsDetailVC::viewWillAppear(bool animated) {
   MobClick::beginLogPageView("进入预约款型详情页");
   if (auto nav = navigationController()) nav->setNavigationBarHidden(true, animated);
   VZRoutes::hidesTabBar(true, true);
+  if (customNavView_) customNavView_->applyStatusBarStyle(*this);
 }
 
 void VZOrderGoodsDetailVC::viewWillDisappear(bool animated) {
   VZBaseVC::viewWillDisappear(animated);
   MobClick::endLogPageView("离开预约款型详情页");
   if (auto nav = navigationController()) nav->setNavigationBarHidden(false, animated);
+  VZOrderDetailCustomNavView::restoreStatusBarStyle();
 }
 
 void VZOrderGoodsDetailVC::createModels() {
@@ -270,7 +272,9 @@ void VZOrderGoodsDetailVC::didSelectCell(VZFeedView&, lq::WaterfallGridCell&, in
 // The top bar.
 
 void VZOrderGoodsDetailVC::contentOffsetChanged(double y) {
-  if (customNavView_) customNavView_->followContentOffset(y);
+  if (!customNavView_) return;
+  customNavView_->followContentOffset(y);
+  customNavView_->applyStatusBarStyle(*this);
 }
 
 void VZOrderGoodsDetailVC::clickBackButton() {

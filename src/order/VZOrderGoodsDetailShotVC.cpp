@@ -98,11 +98,13 @@ void VZOrderGoodsDetailShotVC::viewWillAppear(bool animated) {
   VZRoutes::hidesTabBar(true, true);
   // Back from a page pushed over it, the built snapshot shows its own bar again, not the system's.
   if (auto nav = navigationController(); nav && contentTableView_) nav->navigationBar()->setAlpha(0);
+  if (customNavView_) customNavView_->applyStatusBarStyle(*this);
 }
 
 void VZOrderGoodsDetailShotVC::viewWillDisappear(bool animated) {
   VZBaseVC::viewWillDisappear(animated);
   if (auto nav = navigationController()) nav->navigationBar()->setAlpha(1);
+  VZOrderDetailCustomNavView::restoreStatusBarStyle();
   MobClick::endLogPageView("离开预约款型详情页");
 }
 
@@ -218,7 +220,9 @@ void VZOrderGoodsDetailShotVC::enterNewGoodsDetail() {
 }
 
 void VZOrderGoodsDetailShotVC::contentOffsetChanged(double y) {
-  if (customNavView_) customNavView_->followContentOffset(y, VZOrderDetailCustomNavView::Fade::FaceAndBack);
+  if (!customNavView_) return;
+  customNavView_->followContentOffset(y, VZOrderDetailCustomNavView::Fade::FaceAndBack);
+  customNavView_->applyStatusBarStyle(*this);
 }
 
 // The table.

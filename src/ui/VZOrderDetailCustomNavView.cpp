@@ -6,6 +6,9 @@
 #include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
+#include "kit/screens/NavigationController.h"
+#include "kit/screens/ViewController.h"
+#include "kit/system/Application.h"
 #include "kit/views/Layer.h"
 #include "kit/views/VisualEffectView.h"
 
@@ -83,10 +86,22 @@ void VZOrderDetailCustomNavView::followContentOffset(double y, Fade fade) {
   toolbarView_->setAlpha(ratio);
   // Past the fade the face is opaque, so the grey icons hold however fast the content got there.
   const bool grey = ratio >= kGreyFrom;
+  grey_ = grey;
   backButton_->setImage(kit::Image::imageNamed(grey ? "3tagOtherBackHit" : "3tagOtherBackNor"),
                         kit::ControlStateNormal);
   if (fade == Fade::FaceAndBack) return;
   maskImageView_->setAlpha(std::max(0.0, (120 - y) / kFadeDistance));
   shareButton_->setImage(kit::Image::imageNamed(grey ? "share_gray_icon" : "share_white_icon"),
                          kit::ControlStateNormal);
+}
+
+void VZOrderDetailCustomNavView::applyStatusBarStyle(const kit::ViewController& page) const {
+  auto nav = page.navigationController();
+  if (!nav || nav->topViewController().get() != &page || page.presentedViewController()) return;
+  const auto style = grey_ ? kit::StatusBarStyle::Default : kit::StatusBarStyle::LightContent;
+  kit::Application::sharedApplication().setStatusBarStyle(static_cast<int64_t>(style));
+}
+
+void VZOrderDetailCustomNavView::restoreStatusBarStyle() {
+  kit::Application::sharedApplication().setStatusBarStyle(static_cast<int64_t>(kit::StatusBarStyle::Default));
 }

@@ -47,10 +47,19 @@ class VZOrderDetailCustomNavView : public kit::View {
   // changes nothing.
   void followContentOffset(double y, Fade fade = Fade::Whole);
 
+  // The status bar reads as the buttons do: its glyphs white over the picture, dark once the
+  // buttons are grey. A page showing the bar puts the style in force as it appears and after each
+  // move of the look (only while it is the page in view: the top of its navigation stack, nothing
+  // presented over it), and gives the application its dark glyphs back as it leaves.
+  bool overThePicture() const { return !grey_; }
+  void applyStatusBarStyle(const kit::ViewController& page) const;
+  static void restoreStatusBarStyle();
+
  private:
   std::weak_ptr<VZOrderDetailCustomNavViewDelegate> delegate_;
   std::shared_ptr<kit::VisualEffectView> toolbarView_;
   std::shared_ptr<kit::ImageView> maskImageView_;
   std::shared_ptr<kit::Button> backButton_;
   std::shared_ptr<kit::Button> shareButton_;
+  bool grey_ = false;
 };

@@ -3,7 +3,9 @@
 // packets over it.
 #include "GoodsPageFixture.h"
 #include "goods/VZGoodsDetailTopView.h"
+#include "kit/graphics/ImageCV.h"
 #include "kit/graphics/Renderer.h"
+#include "kit/screens/StatusBar.h"
 #include "support/ScreenCheck.h"
 #include "ui/VZRoutes.h"
 #include "ui/promo/VZGoodsDetailStoreRedView.h"
@@ -55,6 +57,42 @@ TEST_F(GoodsPageDrawn, EachBookingKindFromTheTopBlockToTheShopsRows) {
     EXPECT_TRUE(drawn(name + "-end", end));
     window->setHidden(true);
   }
+}
+
+// The status bar reads as the page's own bar does: white glyphs over the picture's dark shade, dark
+// ones once the frosted bar has faded in, and the dark ones again for the page pushed over it.
+TEST_F(GoodsPageDrawn, TheStatusBarGlyphsAreWhiteOverThePictureAndDarkOverTheBar) {
+  serve();
+  open();
+  ASSERT_TRUE(loaded());
+  // The screen's pixels near the colour in the signal dots at the status bar's left.
+  const auto glyphs = [&](const kit::Color& ink) {
+    window->layoutIfNeeded();
+    const cv::Mat m = kit::uprightBGRA(*kit::Renderer::renderScreen(2));
+    int n = 0;
+    for (int y = 15; y < 25; ++y)
+      for (int x = 12; x < 76; ++x) {
+        const cv::Vec4b p = m.at<cv::Vec4b>(y, x);
+        n += std::abs(p[0] - ink.blue * 255) + std::abs(p[1] - ink.green * 255) + std::abs(p[2] - ink.red * 255) < 90;
+      }
+    return n;
+  };
+  const kit::Color white = kit::Color::whiteColor(), black = kit::Color::blackColor();
+  EXPECT_EQ(kit::StatusBar::foregroundColor(), white);
+  EXPECT_GT(glyphs(white), 40) << "white glyphs over the picture";
+  page->contentTableView()->setContentOffset({0, 300});
+  EXPECT_EQ(kit::StatusBar::foregroundColor(), black);
+  EXPECT_GT(glyphs(black), 40) << "dark glyphs over the frosted bar";
+  page->contentTableView()->setContentOffset({0, 0});
+  EXPECT_EQ(kit::StatusBar::foregroundColor(), white);
+  auto over = kit::make<kit::ViewController>();
+  over->init();
+  nav->pushViewController(over, false);
+  settle();
+  EXPECT_EQ(kit::StatusBar::foregroundColor(), black) << "the page over it gets the dark glyphs back";
+  nav->popViewControllerAnimated(false);
+  settle();
+  EXPECT_EQ(kit::StatusBar::foregroundColor(), white) << "back on the picture";
 }
 
 TEST_F(GoodsPageDrawn, TheShopsRedPacketSheetOverThePage) {

@@ -17,6 +17,7 @@
 #include "kit/graphics/ImageCV.h"
 #include "kit/graphics/Renderer.h"
 #include "kit/screens/NavigationBar.h"
+#include "kit/screens/StatusBar.h"
 #include "kit/system/Reachability.h"
 #include "order/VZOrderGoodsDetailShotVC.h"
 #include "service/orders/VZSubscribeListItem.h"
@@ -314,12 +315,19 @@ TEST_F(GoodsSnapshot, TheBarFadesInWithTheTableAndTheSystemBarComesBackOnLeaving
   ASSERT_TRUE(bar);
   EXPECT_TRUE(bar->shareButton()->isHidden());
   const double mask = bar->maskImageView()->alpha();
+  // The status bar's glyphs follow the back button: white over the picture, dark over the bar.
   struct Row {
     double y, alpha;
     const char* back;
-  } rows[] = {{0, 0, "3tagOtherBackNor"},     {75, 0.5, "3tagOtherBackNor"}, {104, 104.0 / 150, "3tagOtherBackNor"},
-              {105, 0.7, "3tagOtherBackHit"}, {150, 1, "3tagOtherBackHit"},  {300, 1, "3tagOtherBackHit"},
-              {-10, 1, "3tagOtherBackHit"},   {0, 0, "3tagOtherBackNor"}};
+    bool whiteGlyphs;
+  } rows[] = {{0, 0, "3tagOtherBackNor", true},
+              {75, 0.5, "3tagOtherBackNor", true},
+              {104, 104.0 / 150, "3tagOtherBackNor", true},
+              {105, 0.7, "3tagOtherBackHit", false},
+              {150, 1, "3tagOtherBackHit", false},
+              {300, 1, "3tagOtherBackHit", false},
+              {-10, 1, "3tagOtherBackHit", false},
+              {0, 0, "3tagOtherBackNor", true}};
   for (const auto& row : rows) {
     page->contentTableView()->setContentOffset({0, row.y});
     EXPECT_NEAR(bar->toolbarView()->alpha(), row.alpha, 1e-9) << row.y;
@@ -327,6 +335,8 @@ TEST_F(GoodsSnapshot, TheBarFadesInWithTheTableAndTheSystemBarComesBackOnLeaving
         samePicture(bar->backButton()->imageForState(kit::ControlStateNormal), kit::Image::imageNamed(row.back)))
         << row.y;
     EXPECT_DOUBLE_EQ(bar->maskImageView()->alpha(), mask) << "the mask keeps its alpha";
+    EXPECT_EQ(kit::StatusBar::foregroundColor(), row.whiteGlyphs ? kit::Color::whiteColor() : kit::Color::blackColor())
+        << row.y;
   }
   // A page pushed over the snapshot gets the system bar back; coming back hides it again.
   page->detailButton()->sendActionsForControlEvents(kit::ControlEventTouchUpInside);
@@ -339,6 +349,7 @@ TEST_F(GoodsSnapshot, TheBarFadesInWithTheTableAndTheSystemBarComesBackOnLeaving
   settle();
   EXPECT_EQ(nav->topViewController(), root);
   EXPECT_DOUBLE_EQ(nav->navigationBar()->alpha(), 1);
+  EXPECT_EQ(kit::StatusBar::foregroundColor(), kit::Color::blackColor()) << "left: the dark glyphs again";
 }
 
 TEST_F(GoodsSnapshot, FailuresShowOnlyWhileTheSnapshotIsOnTop) {
