@@ -5,6 +5,7 @@
 
 #include "deal/VZOtherVoucher.h"
 #include "deal/evaluateView.h"
+#include "foundation/images/UIImage+Color.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
@@ -215,7 +216,10 @@ void VZVoucherController::setVoucherNormal() {
   const double w = view()->bounds().size.width;
   const auto& util = *VZStringUtil::shareInstance();
   auto share = ensureRightBtn();
-  share->setImage(vzscreenscale::scaledResource("3tag_share"), kit::ControlStateNormal);
+  // The share icon is the one of the shop page's dark menu, white: on the light bar it takes the
+  // button's grey.
+  share->setImage(imageWithTintColor(vzscreenscale::scaledResource("3tag_share"), kit::Color::grayColor()),
+                  kit::ControlStateNormal);
   share->addTarget(this, std::function<void()>(kit::guard(weakSelf<VZVoucherController>(), [this] { this->share(); })),
                    kit::ControlEventTouchUpInside);
   // The cover.

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "deal/VZApplyStoresController.h"
+#include "kit/controls/Button.h"
+#include "kit/graphics/ImageCV.h"
 #include "kit/graphics/Renderer.h"
 #include "kit/lists/TableView.h"
 #include "kit/web/WebView.h"
@@ -34,6 +36,20 @@ TEST_F(DealPageDrawn, TheDealFromItsCoverToItsDetailPage) {
   ASSERT_EQ(page->detailView()->frame().size.height, 435);
   EXPECT_TRUE(drawn("top", {"已售 128", "35.00", "￥99.00", "立即抢购", "法式渐变美甲套餐", "支持随时退款",
                             "支持过期退款", "支持店铺红包", "每人限购2份", "评价", "46条"}));
+  // The share button on the light bar: its icon is ink darker than the bar, not white on white.
+  {
+    auto share = page->rightBtn();
+    ASSERT_TRUE(share);
+    const kit::Rect r = share->convertRect(share->bounds(), nullptr);
+    const cv::Mat m = kit::uprightBGRA(*kit::Renderer::render(*window, 1, true));
+    int ink = 0;
+    for (int y = std::max(0, int(r.y())); y < std::min(m.rows, int(r.maxY())); ++y)
+      for (int x = std::max(0, int(r.x())); x < std::min(m.cols, int(r.maxX())); ++x) {
+        const cv::Vec4b p = m.at<cv::Vec4b>(y, x);
+        ink += 0.114 * p[0] + 0.587 * p[1] + 0.299 * p[2] < 190;
+      }
+    EXPECT_GT(ink, 30) << "the share icon shows on the bar";
+  }
   page->baseScro()->setContentOffset({0, page->purchaseView()->frame().origin.y - 64 - 60});
   EXPECT_TRUE(drawn("notes", {"购买须知", "有效期:", "2016-01-01至2016-03-31", "适用时间:",
                               "10:00-22:00(周末，法定节假日通用)", "使用规则:", "商家信息", "甲漆坊天河店"}));
