@@ -103,10 +103,13 @@ std::string activityPage(int64_t id) {
           "\">春季限定甲油 · 看商品</a>";
   body += "<a class=\"row\" href=\"" + bridgeLink("js-jumptocouponsdetail", {{"coupons_id", "1"}}) +
           "\">法式美甲团购 · 看团购</a>";
+  // The past activities, newest first, each its own theme and outcome.
   body += "<h2>往期回顾</h2>";
-  for (int i = 1; i <= 6; ++i)
-    body += "<p>第" + std::to_string(i) + "期：粉色渐变、法式白边与樱花贴片，累计" + std::to_string(i * 1200) +
-            "人参与。</p>";
+  for (const char* past : {"冬日暖色季：酒红、焦糖与奶茶色的叠色晒单，2,406件作品参加，“焦糖玛奇朵”的猫眼款获赞最多。",
+                           "圣诞闪粉派对：金银闪粉配雪花贴片，前十名各得50元美甲券，共1,873人参与。",
+                           "秋日法式周：一周只做法式，白边、裸色与细金线，评选出三款店铺人气款上架预约。",
+                           "夏日果冻色：透明的西瓜红与柠檬黄，首次开放在线试戴，试戴次数过万。"})
+    body += std::string("<p>") + past + "</p>";
   body += "<p class=\"foot\">甲漆坊 · 美甲活动</p>";
   return page(title, body);
 }

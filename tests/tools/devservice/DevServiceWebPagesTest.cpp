@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <httplib.h>
 
+#include <algorithm>
 #include <set>
 
 #include "DevServiceFixture.h"
@@ -60,6 +62,29 @@ TEST_F(DevServiceWebPages, ActivityPageScrollsAndLinksIntoTheApplication) {
     return n;
   };
   EXPECT_TRUE(lqtest::runUntil([&] { return bannerBackground() < 375 * 150 / 2; })) << "the banner picture is drawn";
+}
+
+// Under "往期回顾" each past activity is one of its own: no two read alike once their figures
+// are taken out.
+TEST_F(DevServiceWebPages, ThePastActivitiesAreEachTheirOwn) {
+  httplib::Client client("127.0.0.1", server.port());
+  auto res = client.Get("/detail.html?id=1");
+  ASSERT_TRUE(res && res->status == 200);
+  const std::string& html = res->body;
+  size_t at = html.find("往期回顾");
+  ASSERT_NE(at, std::string::npos);
+  std::set<std::string> seen;
+  size_t entries = 0;
+  for (at = html.find("<p>", at); at != std::string::npos; at = html.find("<p>", at)) {
+    const size_t end = html.find("</p>", at);
+    ASSERT_NE(end, std::string::npos);
+    std::string words = html.substr(at + 3, end - at - 3);
+    at = end;
+    words.erase(std::remove_if(words.begin(), words.end(), [](char c) { return c >= '0' && c <= '9'; }), words.end());
+    ++entries;
+    EXPECT_TRUE(seen.insert(words).second) << "another entry, but for its figures: " << words;
+  }
+  EXPECT_GE(entries, 3u);
 }
 
 TEST_F(DevServiceWebPages, AgreementAndSharePagesCarryTheirTitles) {
