@@ -473,8 +473,38 @@ int64_t dealVouchersHeld(Context& ctx, int64_t userId, int64_t dealId, bool unpa
       {userId, dealId, except, int64_t{unpaidToo ? 1 : 0}});
 }
 
+namespace {
+
+// The forms of the sample data's bookings (of the pay orders' part): "mode", who booked
+// ("username", "mobile") and the time, "time" ("HH:mm") of the China day "day" days from today,
+// which the booking holds at its shop.
+void seed(Context& ctx, const json& data) {
+  const json section = data.value("pay_orders", json::object());
+  for (const auto& o : section.value("booking_orders", json::array())) {
+    if (!o.contains("form")) continue;
+    const json& f = o["form"];
+    constexpr int64_t kChina = 8 * 3600, kDay = 86400;
+    const std::string clock = f.value("time", std::string("10:00"));
+    const int64_t day = floorDiv(ctx.now() + kChina, kDay) + f.value("day", int64_t{1});
+    const int64_t at =
+        day * kDay - kChina + std::stoll(clock.substr(0, 2)) * 3600 + std::stoll(clock.substr(3, 2)) * 60;
+    const std::string time = Context::timeText(at + kChina) + "+0800", orderId = o.at("order_id").get<std::string>();
+    const int64_t storeId = o.at("store_id").get<int64_t>();
+    ctx.store.exec(
+        "INSERT OR REPLACE INTO booking_forms (order_id, user_id, store_id, goods_id, mode, subscribe_time, username, "
+        "mobile, description, address, latitude, longitude, address_id, create_time) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, '', '', 0, 0, 0, ?)",
+        {orderId, o.at("user").get<int64_t>(), storeId, o.at("goods_id").get<int64_t>(), f.value("mode", "1"), time,
+         f.value("username", ""), f.value("mobile", ""), Context::timeText(ctx.now() - o.value("age", int64_t{0}))});
+    ctx.store.exec("INSERT OR REPLACE INTO booked_slots (store_id, subscribe_time, order_id) VALUES (?, ?, ?)",
+                   {storeId, *slotOf(time), orderId});
+  }
+}
+
+}  // namespace
+
 const Part& ordersPart() {
-  static const Part part{"orders", kSchema, nullptr, [](Context& ctx) {
+  static const Part part{"orders", kSchema, seed, [](Context& ctx) {
                            // Data files of before: bookings for another person.
                            ctx.store.addColumn("booking_forms", "guest_username", "TEXT");
                            ctx.store.addColumn("booking_forms", "guest_mobilephone", "TEXT");

@@ -371,9 +371,7 @@ void addBookingForm(Context& ctx, const json& o, json& content) {
   content["subscribe_address"] = form["address"];
   content["guest_username"] = form["guest_username"].is_null() ? json("") : form["guest_username"];
   content["guest_mobilephone"] = form["guest_mobilephone"].is_null() ? json("") : form["guest_mobilephone"];
-  // An eight-digit code of the booking, fixed for it.
-  if (paid && mode != "0")
-    content["consume_secret"] = std::to_string(10000000 + (fenOf(o["subscribe_id"]) * 7919) % 90000000);
+  if (paid && mode != "0") content["consume_secret"] = bookingConsumeSecret(fenOf(o["subscribe_id"]));
 }
 
 // "mapi/get_subscribe_info": a booking of the user with its order, price, red-packet saving (in
@@ -616,6 +614,10 @@ void releaseBooking(Context& ctx, const std::string& orderId) {
   });
 }
 
+std::string bookingConsumeSecret(int64_t subscribeId) {
+  return std::to_string(10000000 + (subscribeId * 7919) % 90000000);
+}
+
 void releaseLapsedBookings(Context& ctx, int64_t userId) {
   constexpr const char* kLapsed =
       "SELECT order_id FROM pay_orders WHERE user_id = ? AND kind = 'subscribe' AND paid = 0 AND deadline > 0 AND "
@@ -632,14 +634,20 @@ namespace {
 
 void seed(Context& ctx, const json& data) {
   const json section = data.value("pay_orders", json::object());
+  // A booking waits "pay_minutes" for its payment, or was paid by the party "paid"; placed "age"
+  // seconds ago. Its form is the orders' part's.
   for (const auto& o : section.value("booking_orders", json::array())) {
+    const std::string party = o.value("paid", std::string());
+    const int64_t placed = ctx.now() - o.value("age", int64_t{0});
     ctx.store.exec(
         "INSERT OR REPLACE INTO pay_orders (order_id, user_id, kind, subscribe_id, goods_id, store_id, goods_title, "
-        "order_fen, red_fen, deadline, create_time) VALUES (?, ?, 'subscribe', ?, ?, ?, ?, ?, ?, ?, ?)",
+        "order_fen, red_fen, deadline, paid, pay_party, create_time) "
+        "VALUES (?, ?, 'subscribe', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
         {o.at("order_id").get<std::string>(), o.at("user").get<int64_t>(), o.at("subscribe_id").get<int64_t>(),
          o.at("goods_id").get<int64_t>(), o.at("store_id").get<int64_t>(), o.at("goods_title").get<std::string>(),
          o.at("order_fen").get<int64_t>(), o.value("red_fen", int64_t{0}),
-         ctx.now() + o.value("pay_minutes", int64_t{30}) * 60, Context::timeText(ctx.now())});
+         party.empty() ? placed + o.value("pay_minutes", int64_t{30}) * 60 : int64_t{0}, int64_t{party.empty() ? 0 : 1},
+         party.empty() ? Store::Value(nullptr) : Store::Value(party), Context::timeText(placed)});
   }
   for (const auto& p : section.value("pay_passwords", json::array())) {
     const std::string salt = "pay" + std::to_string(p.at("user").get<int64_t>());

@@ -305,6 +305,9 @@ void useRedPackets(Context& ctx, const std::vector<std::string>& ids);
 void releaseBooking(Context& ctx, const std::string& orderId);
 // Releases the user's unpaid booking orders whose time to pay ran out and that still hold packets.
 void releaseLapsedBookings(Context& ctx, int64_t userId);
+// The consume code of a booking paid online, which the shop verifies as it serves it: eight digits
+// fixed for the booking (PayOrders.cpp).
+std::string bookingConsumeSecret(int64_t subscribeId);
 // The purchase reward of a group-deal order withdrawn when it is unused: the order was refunded
 // whole (RedPackets.cpp).
 void withdrawPurchaseReward(Context& ctx, const std::string& orderId);

@@ -4,6 +4,8 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "devservice/Service.h"
@@ -67,6 +69,16 @@ constexpr const char* kStyle =
     "text-decoration:none}"
     ".step{margin:12px 16px 0;color:#e0457b;font-weight:bold}"
     ".foot{margin:24px 16px;color:#999;font-size:12px;text-align:center}"
+    // A booking's card on the bookings page: its goods, its shop and time in grey, its state in
+    // pink and its actions as pink-edged buttons.
+    ".card{margin:10px 12px;padding:12px 14px;background:#fff;border-radius:8px}"
+    ".card a{color:#666;text-decoration:none}"
+    ".card .goods{display:block;color:#333;font-size:17px;font-weight:bold}"
+    ".card p{margin:4px 0}"
+    ".card .meta{color:#666;font-size:14px}"
+    ".card .state{color:#e0457b;font-size:14px}"
+    ".card .act{display:inline-block;margin:8px 10px 0 0;padding:4px 14px;border:1px solid #e0457b;"
+    "border-radius:15px;color:#e0457b;font-size:14px}"
     "</style>";
 
 std::string page(const std::string& title, const std::string& body) {
@@ -238,46 +250,83 @@ int64_t cookieUser(Context& ctx, const httplib::Request& req) {
   return 0;
 }
 
-// The user's bookings (the page of "onLineSubscribeOrderList"), newest first, each with its goods,
-// shop, amount and state, through the bridge: its goods and its shop open in the application, an
-// unpaid booking opens its pay page ("去付款", which loads the booking), and a paid booking not yet
-// evaluated links to its evaluation, as a booking ("type" "0").
+// A booking's time as the page shows it, in China's time: "12月29日 10:30"; "" for a text that
+// names no time.
+std::string bookingTimeText(const json& time) {
+  const auto minute = time.is_string() ? rows::bookingMinute(time.get<std::string>()) : std::nullopt;
+  if (!minute) return "";
+  const std::time_t at = static_cast<std::time_t>(*minute + 8 * 3600);
+  std::tm tm{};
+  gmtime_r(&at, &tm);
+  char text[32];
+  std::snprintf(text, sizeof text, "%d月%d日 %02d:%02d", tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min);
+  return text;
+}
+
+// The user's bookings (the page of "onLineSubscribeOrderList"), newest first, each a card with its
+// goods, shop, amount, time and state, and what can be done with it through the bridge: its goods
+// and its shop open in the application; an unpaid booking opens its pay page ("去付款", which loads
+// the booking); a paid booking still to be served shows its consume code (the code's QR card) and
+// the snapshot of the booked design; once its time has passed it links to its evaluation, as a
+// booking ("type" "0"), until it is evaluated. A cancelled booking, or one whose time to pay ran
+// out, offers nothing more.
 std::string bookingOrdersPage(Context& ctx, int64_t user) {
   std::string body = "<h1>我的预约</h1>";
   if (user == 0) return page("我的预约", body + "<p>请先登录。</p>");
   const json bookings = ctx.store.rows(
       "SELECT o.order_id, o.subscribe_id, o.goods_id, o.store_id, o.goods_title, o.order_fen, o.red_fen, o.paid, "
-      "s.store_name, s.picture, "
+      "o.deadline, s.store_name, s.picture, f.mode, f.subscribe_time, "
+      "EXISTS (SELECT 1 FROM cancelled_bookings c WHERE c.order_id = o.order_id) AS cancelled, "
       "(SELECT COUNT(*) FROM evaluations e WHERE e.order_id = o.order_id) AS evaluated FROM pay_orders o "
-      "LEFT JOIN stores s ON s.id = o.store_id WHERE o.user_id = ? AND o.kind = 'subscribe' "
-      "ORDER BY o.create_time DESC, o.order_id DESC",
+      "LEFT JOIN stores s ON s.id = o.store_id LEFT JOIN booking_forms f ON f.order_id = o.order_id "
+      "WHERE o.user_id = ? AND o.kind = 'subscribe' ORDER BY o.create_time DESC, o.order_id DESC",
       {user});
   if (bookings.empty()) return page("我的预约", body + "<p>还没有预约。</p>");
+  using lq::convert::describe;
+  using lq::convert::integerOf;
   for (const auto& b : bookings) {
     const std::string title = lq::convert::textOf(b["goods_title"]).value_or("");
     const std::string shop = lq::convert::textOf(b["store_name"]).value_or("");
-    const int64_t due =
-        lq::convert::integerOf(b["order_fen"]).value_or(0) - lq::convert::integerOf(b["red_fen"]).value_or(0);
-    const std::string goodsId = lq::convert::describe(b["goods_id"]), storeId = lq::convert::describe(b["store_id"]);
-    body += "<h2><a href=\"" + bridgeLink("js-jumptogoodsdetail", {{"goods_id", goodsId}, {"store_id", storeId}}) +
-            "\">" + escapeHTML(title) + "</a></h2><p><a href=\"" +
+    const std::string orderId = describe(b["order_id"]);
+    const int64_t due = integerOf(b["order_fen"]).value_or(0) - integerOf(b["red_fen"]).value_or(0);
+    const std::string goodsId = describe(b["goods_id"]), storeId = describe(b["store_id"]);
+    body += "<div class=\"card\"><a class=\"goods\" href=\"" +
+            bridgeLink("js-jumptogoodsdetail", {{"goods_id", goodsId}, {"store_id", storeId}}) + "\">" +
+            escapeHTML(title) + "</a><p class=\"meta\"><a href=\"" +
             bridgeLink("js-jumptostore", {{"store_id", storeId}}) + "\">" + escapeHTML(shop) + "</a> · ￥" +
             yuanText(due) + "</p>";
-    const bool paid = lq::convert::integerOf(b["paid"]).value_or(0) == 1;
-    if (!paid) {
-      body += "<p>待付款</p><a class=\"row\" href=\"" +
-              bridgeLink("js-pay", {{"subscribe_id", lq::convert::describe(b["subscribe_id"])}}) + "\">去付款：" +
-              escapeHTML(title) + "</a>";
-    } else if (lq::convert::integerOf(b["evaluated"]).value_or(0) > 0) {
-      body += "<p>已评价</p>";
+    const std::string when = bookingTimeText(b["subscribe_time"]);
+    if (!when.empty()) body += "<p class=\"meta\">预约时间：" + when + "</p>";
+    const bool paid = integerOf(b["paid"]).value_or(0) == 1;
+    const int64_t deadline = integerOf(b["deadline"]).value_or(0);
+    const auto minute =
+        b["subscribe_time"].is_string() ? rows::bookingMinute(b["subscribe_time"].get<std::string>()) : std::nullopt;
+    auto action = [&](const std::string& link, const std::string& text) {
+      body += "<a class=\"act\" href=\"" + link + "\">" + escapeHTML(text) + "</a>";
+    };
+    if (!paid && (integerOf(b["cancelled"]).value_or(0) == 1 || (deadline > 0 && deadline <= ctx.now()))) {
+      body += "<p class=\"state\">已取消</p>";
+    } else if (!paid) {
+      body += "<p class=\"state\">待付款</p>";
+      action(bridgeLink("js-pay", {{"subscribe_id", describe(b["subscribe_id"])}}), "去付款：" + title);
+    } else if (!minute || *minute > ctx.now()) {
+      body += "<p class=\"state\">待服务</p>";
+      if (describe(b["mode"]) != "0" && !b["mode"].is_null()) {
+        const std::string code = bookingConsumeSecret(integerOf(b["subscribe_id"]).value_or(0));
+        action(bridgeLink("js-consumesecret", {{"consume_secret", code}}), "消费密码：" + code);
+      }
+      action(bridgeLink("js-jumptoquickphoto", {{"order_id", orderId}}), "款式快照");
+    } else if (integerOf(b["evaluated"]).value_or(0) > 0) {
+      body += "<p class=\"state\">已评价</p>";
     } else {
+      body += "<p class=\"state\">已完成</p>";
       const json payload = {{"storeName", shop},
-                            {"order_id", lq::convert::describe(b["order_id"])},
+                            {"order_id", orderId},
                             {"storeLogo", lq::convert::textOf(b["picture"]).value_or("")},
                             {"type", "0"}};
-      body += "<a class=\"row\" href=\"" + bridgeLink("js-jumptoevalution", payload) + "\">评价：" + escapeHTML(title) +
-              "</a>";
+      action(bridgeLink("js-jumptoevalution", payload), "评价：" + title);
     }
+    body += "</div>";
   }
   body += "<p class=\"foot\">甲漆坊 · 我的预约</p>";
   return page("我的预约", body);

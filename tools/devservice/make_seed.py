@@ -927,18 +927,27 @@ def finance_section():
 
 
 def pay_orders_section(goods):
-    """A booking of the second shop's first goods by the sample account, with a 5.00 red packet
-    and 30 minutes to pay (from the service's first start), so that its balance of 123.45 covers
-    the 123.00 due; the sample account's pay password; three recharge cards, one with a code."""
+    """The sample account's bookings: the second shop's first goods at the shop tomorrow at 10:30
+    (days and times in China's), with a 5.00 red packet and 30 minutes to pay (from the service's
+    first start), so that her balance of 123.45 covers the 123.00 due; and the first shop's second
+    goods, booked four days ago for three days ago at 15:00 and paid through WeChat Pay: served,
+    to be evaluated. Her pay password; three recharge cards, one with a code."""
     booked = next(g for g in goods if g["store_id"] == 2)
+    served = [g for g in goods if g["store_id"] == 1][1]
+    form = {"mode": "1", "username": "小甲酱", "mobile": "13800138000"}
     booking = {"order_id": "LQB20261218001", "user": 1, "subscribe_id": 70001, "goods_id": booked["id"],
                "store_id": booked["store_id"], "goods_title": booked["title"],
-               "order_fen": int(round(booked["discount_price"] * 100)), "red_fen": 500, "pay_minutes": 30}
+               "order_fen": int(round(booked["discount_price"] * 100)), "red_fen": 500, "pay_minutes": 30,
+               "form": dict(form, day=1, time="10:30")}
+    done = {"order_id": "LQB20261214001", "user": 1, "subscribe_id": 70000, "goods_id": served["id"],
+            "store_id": served["store_id"], "goods_title": served["title"],
+            "order_fen": int(round(served["discount_price"] * 100)), "paid": "weixin", "age": 4 * DAY,
+            "form": dict(form, day=-3, time="15:00")}
     cards = [{"id": 1, "name": "100元充值卡", "deno_fen": 10000, "value_fen": 10000, "statement": "充值后不可退款"},
              {"id": 2, "name": "200元充值卡", "deno_fen": 20000, "value_fen": 21000, "statement": "充200送10"},
              {"id": 3, "name": "500元充值卡", "deno_fen": 50000, "value_fen": 55000, "statement": "充500送50",
               "codes": ["LQ8888ABCD"]}]
-    return {"booking_orders": [booking], "pay_passwords": [{"user": 1, "password": "123456"}], "gift_cards": cards}
+    return {"booking_orders": [booking, done], "pay_passwords": [{"user": 1, "password": "123456"}], "gift_cards": cards}
 
 
 # ---- Wallet: the sample account's balance log and recharge codes to redeem.

@@ -72,8 +72,9 @@ TEST_F(DevServicePay, TheSampleAccountsAnswersMapToRecords) {
   auto bookings = await<VZPayService::UserOrderList>(
       [&](auto ok, auto fail) { pay()->getUserOrderList(json::object(), false, ok, fail); });
   ASSERT_TRUE(bookings);
-  ASSERT_EQ(bookings->size(), 1u);
-  EXPECT_EQ((*bookings)[0]->store_id, 2);
+  ASSERT_EQ(bookings->size(), 2u) << "the booking to pay and the one served";
+  EXPECT_EQ((*bookings)[0]->store_id, 2) << "newest first";
+  EXPECT_EQ((*bookings)[1]->store_id, 1);
   EXPECT_TRUE((*bookings)[0]->store_name);
 
   for (bool bask : {false, true}) {
@@ -102,7 +103,7 @@ TEST_F(DevServicePay, TheSampleAccountsAnswersMapToRecords) {
   const std::string userId = *GlobalDataModel::sharedInstance()->userId();
   auto count = await<json>([&](auto ok, auto fail) { pay()->getUserOrderCount({{"user_id", userId}}, ok, fail); });
   ASSERT_TRUE(count);
-  EXPECT_EQ((*count)["content"]["count"], 1);
+  EXPECT_EQ((*count)["content"]["count"], 2) << "the sample account's two bookings";
 
   auto refund = await<json>([&](auto ok, auto fail) {
     pay()->refundOrder(

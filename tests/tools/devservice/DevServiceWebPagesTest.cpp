@@ -29,12 +29,12 @@ class DevServiceWebPages : public devtest::DevServiceTest {
     EXPECT_TRUE(web->document()) << path;
     return web;
   }
-  // Every link of the page, found by tapping down its middle and its left side.
+  // Every link of the page, found by tapping down its left side, its middle and its right half.
   static std::set<std::string> links(kit::WebView& web) {
     std::set<std::string> found;
     auto* page = const_cast<kit::WebDocument*>(web.document());
     for (double y = 0; page && y < page->height(); y += 4)
-      for (double x : {40.0, 187.0})
+      for (double x : {40.0, 187.0, 250.0})
         if (auto link = page->linkAt({x, y})) found.insert(*link);
     return found;
   }
@@ -122,10 +122,12 @@ TEST_F(DevServiceWebPages, TheOpenAShopPageSaysWhatAShopNeeds) {
   }
 }
 
-// The user's bookings, known by the session's cookie: each links to its goods and shop, an unpaid one
-// to its pay page, a paid booking not yet evaluated to its evaluation as a booking (the page's "type"
-// 0); an unpaid or an evaluated one does not.
-TEST_F(DevServiceWebPages, BookingsLinkToTheEvaluationOfAPaidBooking) {
+// The user's bookings, known by the session's cookie, each a card linking to its goods and shop:
+// an unpaid one to its pay page; a paid one still to be served to its consume code's QR card (the
+// code its result page shows) and to the booked design's snapshot, not yet to an evaluation; one
+// served (its time passed) to its evaluation as a booking (the page's "type" 0) until it is
+// evaluated. The links read in the page's own colours, none in the browser's blue.
+TEST_F(DevServiceWebPages, EachBookingOffersWhatItsStateAllows) {
   auto anonymous = show("i-reservation/order.html");
   EXPECT_EQ(anonymous->title(), "我的预约");
   EXPECT_TRUE(links(*anonymous).empty()) << "no session, no bookings";
@@ -134,18 +136,16 @@ TEST_F(DevServiceWebPages, BookingsLinkToTheEvaluationOfAPaidBooking) {
   const std::string cookie = "sessionid=" + GlobalDataModel::sharedInstance()->userSession().value_or("");
   kit::ScopedWebLoader withSession{
       std::make_shared<lq::WebPageLoader>([cookie](const std::string&) { return cookie; })};
-  const auto evaluationLinks = [&] {
+  std::shared_ptr<kit::WebView> web;
+  const auto linksOf = [&](const std::string& action, const std::string& part = "") {
     std::vector<std::string> out;
-    for (const auto& link : links(*show("i-reservation/order.html")))
-      if (link.starts_with("js-jumptoevalution://")) out.push_back(link);
+    web = show("i-reservation/order.html");
+    for (const auto& link : links(*web))
+      if (link.starts_with(action + "://") && link.find(part) != std::string::npos) out.push_back(link);
     return out;
   };
-  EXPECT_TRUE(evaluationLinks().empty()) << "the sample booking is still to be paid";
-  const auto linksOf = [&](const std::string& action) {
-    std::vector<std::string> out;
-    for (const auto& link : links(*show("i-reservation/order.html")))
-      if (link.starts_with(action + "://")) out.push_back(link);
-    return out;
+  const auto quoted = [](const std::string& key, const std::string& value) {
+    return "%22" + key + "%22%3A%22" + value + "%22";
   };
   const auto bookingId = [&] {
     auto o = send("mapi/get_subscribe_order_by_user_id");
@@ -154,35 +154,52 @@ TEST_F(DevServiceWebPages, BookingsLinkToTheEvaluationOfAPaidBooking) {
     return std::string();
   }();
   ASSERT_FALSE(bookingId.empty());
-  const auto paysBooking = [&] {
-    const std::string payload = "%22subscribe_id%22%3A%22" + bookingId + "%22";
-    for (const auto& link : linksOf("js-pay"))
-      if (link.find(payload) != std::string::npos) return true;
-    return false;
-  };
-  EXPECT_TRUE(paysBooking()) << "the unpaid booking can be paid";
-  EXPECT_FALSE(linksOf("js-jumptogoodsdetail").empty()) << "its goods opens";
-  EXPECT_FALSE(linksOf("js-jumptostore").empty()) << "its shop opens";
+  const std::string unpaid = quoted("order_id", "LQB20261218001"), served = quoted("order_id", "LQB20261214001");
+
+  EXPECT_EQ(linksOf("js-pay", quoted("subscribe_id", bookingId)).size(), 1u) << "the unpaid booking can be paid";
+  EXPECT_GE(linksOf("js-jumptogoodsdetail").size(), 2u) << "each booking's goods opens";
+  EXPECT_GE(linksOf("js-jumptostore").size(), 2u) << "each booking's shop opens";
+  EXPECT_TRUE(linksOf("js-jumptoevalution", unpaid).empty()) << "an unpaid booking is not evaluated";
+  EXPECT_TRUE(linksOf("js-consumesecret").empty()) << "no consume code before a payment";
+  const auto evaluation = linksOf("js-jumptoevalution", served);
+  ASSERT_EQ(evaluation.size(), 1u) << "the booking served three days ago";
+  for (const char* part : {"%22type%22%3A%220%22", "%22storeName%22%3A%22", "%22storeLogo%22%3A%22"})
+    EXPECT_NE(evaluation[0].find(part), std::string::npos) << part << " in " << evaluation[0];
+  // The cards in the page's colours: no text in the browser's link blue.
+  ASSERT_TRUE(web->rectOfText("去付款：樱花粉单色") && web->rectOfText("评价：樱花粉款式"));
+  {
+    const cv::Mat m = kit::uprightBGRA(*kit::Renderer::render(*web, 1, true));
+    int blue = 0;
+    for (int y = 0; y < m.rows; ++y)
+      for (int x = 0; x < m.cols; ++x) {
+        const cv::Vec4b p = m.at<cv::Vec4b>(y, x);
+        blue += p[0] > 150 && p[1] < 90 && p[2] < 90;
+      }
+    EXPECT_EQ(blue, 0) << "links drawn in blue";
+  }
 
   auto paid = send(
       "api/pay_order",
       {{"order_id", "LQB20261218001"}, {"third_party", "balance"}, {"user_pwd", "123456"}, {"finance_type", "user"}});
   ASSERT_EQ(paid.successes, 1) << paid.response.dump();
-  const auto found = evaluationLinks();
-  ASSERT_EQ(found.size(), 1u);
-  EXPECT_FALSE(paysBooking()) << "a paid booking is not paid again";
-  for (const char* part : {"%22order_id%22%3A%22LQB20261218001%22", "%22type%22%3A%220%22", "%22storeName%22%3A%22",
-                           "%22storeLogo%22%3A%22"})
-    EXPECT_NE(found[0].find(part), std::string::npos) << part << " in " << found[0];
+  EXPECT_TRUE(linksOf("js-pay").empty()) << "a paid booking is not paid again";
+  EXPECT_TRUE(linksOf("js-jumptoevalution", unpaid).empty()) << "paid for tomorrow: not served yet";
+  auto detail = send("mapi/get_subscribe_info", {{"subscribe_id", bookingId}});
+  ASSERT_TRUE(detail.response["content"]["consume_secret"].is_string()) << detail.response.dump();
+  const std::string code = detail.response["content"]["consume_secret"];
+  EXPECT_EQ(linksOf("js-consumesecret", quoted("consume_secret", code)).size(), 1u) << "its code, as its result shows";
+  EXPECT_TRUE(web->rectOfText("消费密码：" + code));
+  EXPECT_EQ(linksOf("js-jumptoquickphoto", unpaid).size(), 1u) << "the booked design's snapshot";
 
-  auto evaluated = send("mapi/create_new_evaluation", {{"order_id", "LQB20261218001"},
+  auto evaluated = send("mapi/create_new_evaluation", {{"order_id", "LQB20261214001"},
                                                        {"image_grade", "5.0"},
                                                        {"server_grade", "5.0"},
                                                        {"effect_grade", "5.0"},
                                                        {"punctual_grade", "5.0"},
                                                        {"evaluation_content", "好评"}});
   ASSERT_EQ(evaluated.successes, 1) << evaluated.response.dump();
-  EXPECT_TRUE(evaluationLinks().empty()) << "evaluated once";
+  EXPECT_TRUE(linksOf("js-jumptoevalution").empty()) << "evaluated once";
+  EXPECT_TRUE(web->rectOfText("已评价"));
 }
 
 }  // namespace
