@@ -41,7 +41,9 @@ void VZOpenCitysCell::fillCellWithData(const CityList& cities) {
     const auto column = static_cast<double>(static_cast<int64_t>(i) % perRow);
     auto button =
         creatButtonWithFrame({column * (gap + kButtonWidth) + 10, row * kRowStep + 5, kButtonWidth, kButtonHeight});
-    button->setTitle(cities[i] ? cities[i]->cityName.value_or("") : "", kit::ControlStateNormal);
+    // The city by its short name, as the Home bar's city button names it: "杭州" beside "上海", not
+    // the table's "杭州市".
+    button->setTitle(cities[i] ? cities[i]->noHufName().value_or("") : "", kit::ControlStateNormal);
     contentView()->addSubview(button);
     cityButtons_.push_back(button);
     items_.push_back(cities[i]);

@@ -813,7 +813,8 @@ def home_section():
     """The Home tab's sample data: the carousel banners of the channel "index" (one of each kind a
     tap routes: a web page, the in-app targets user, shop, post, album and search, a key the app
     ignores, and an image-text post: a tutorial of the tutorials section), the activities (the Home tab's and those of the result pages),
-    the themes (55133 is one the app leaves out) and the served cities as "name_geoid"."""
+    the themes (55133 is one the app leaves out) and the served cities as "name_geoid": those with
+    shops, and a text without a geo id, which the app leaves out."""
     banners = [dict(b, picture="hb%d" % (i + 1)) for i, b in enumerate(HOME_BANNERS)]
     for b in banners:
         b.pop("line")
@@ -852,7 +853,7 @@ def home_section():
          "pictures": ["p31", "p32", "p33", "p34"]},
     ]
     return {"banners": banners, "activities": activities, "themes": themes,
-            "served_cities": ["上海_310100", "杭州_330100", "北京_110100", "未知城市"]}
+            "served_cities": ["上海_310100", "杭州_330100", "未知城市"]}
 
 
 def certify_section():

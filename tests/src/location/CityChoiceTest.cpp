@@ -139,9 +139,9 @@ TEST_F(CityChoice, ServedCitiesBecomeButtonsAndAFailureShowsTheEightFixedOnes) {
     std::vector<std::string> titles;
     double rowHeight;
   } cases[] = {
-      {"served", json{"上海_310100", "没有分隔", "成都_999999", "宁波_330200"}, {"上海", "成都市", "宁波市"}, 57},
+      {"served", json{"上海_310100", "没有分隔", "成都_999999", "宁波_330200"}, {"上海", "成都", "宁波"}, 57},
       {"empty", json::array(), {}, 15},
-      {"failed", std::nullopt, {"上海", "北京", "成都市", "广州市", "西安市", "南京市", "武汉市", "宁波市"}, 141},
+      {"failed", std::nullopt, {"上海", "北京", "成都", "广州", "西安", "南京", "武汉", "宁波"}, 141},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

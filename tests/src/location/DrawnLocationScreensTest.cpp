@@ -57,8 +57,8 @@ TEST_F(DrawnLocation, CityChoiceScreen) {
   ASSERT_GT(screen->nameData().size(), 2u);
   const std::string firstCity = screen->nameData()[2].front()->cityName.value_or("");
   draw("city-choice");
-  EXPECT_TRUE(lqtest::showsReadably(*window, {"选择城市", "GPS定位", "深圳", "已开通服务城市", "上海", "杭州市",
-                                              "成都市", screen->titleData()[2], firstCity}));
+  EXPECT_TRUE(lqtest::showsReadably(*window, {"选择城市", "GPS定位", "深圳", "已开通服务城市", "上海", "杭州", "成都",
+                                              screen->titleData()[2], firstCity}));
 }
 
 TEST_F(DrawnLocation, ProvinceCityAndDistrictChooser) {

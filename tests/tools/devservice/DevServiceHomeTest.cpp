@@ -100,8 +100,7 @@ TEST_F(Home, CarouselActivitiesThemesAndCitiesArriveAsRecords) {
   });
   std::vector<std::string> geoIds;
   for (const auto& c : cities) geoIds.push_back(c->geo_id.value_or(""));
-  EXPECT_EQ(geoIds, (std::vector<std::string>{"310100", "330100", "110100"}))
-      << "the text without a geo id is left out";
+  EXPECT_EQ(geoIds, (std::vector<std::string>{"310100", "330100"})) << "the text without a geo id is left out";
 }
 
 TEST_F(Home, PostPositionReportAndGoodsPages) {

@@ -31,7 +31,7 @@ TEST_F(Location, TheCityScreenShowsTheServedCitiesAsButtons) {
   ASSERT_TRUE(row);
   std::vector<std::string> titles;
   for (const auto& b : row->cityButtons()) titles.push_back(b->titleForState(kit::ControlStateNormal).value_or(""));
-  EXPECT_EQ(titles, (std::vector<std::string>{"上海", "杭州市", "北京"})) << "the text without a geo id is left out";
+  EXPECT_EQ(titles, (std::vector<std::string>{"上海", "杭州"})) << "the text without a geo id is left out";
   window->setHidden(true);
 }
 
