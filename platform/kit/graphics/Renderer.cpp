@@ -18,6 +18,7 @@
 #include "kit/views/Layer.h"
 #include "kit/views/ShapeLayer.h"
 #include "kit/views/View.h"
+#include "kit/views/VisualEffectView.h"
 
 namespace kit {
 namespace {
@@ -325,10 +326,15 @@ void drawGLFrame(const Layer& layer, GraphicsContext& g) {
 
 // The background of a translucent navigation bar (the bar's first view, up behind the status bar)
 // frosts what lies behind it, as the platform's bar blurs it: content scrolled under the bar shows
-// as a soft wash of its colours through the bar's tint, never as a faint sharp copy of itself.
+// as a soft wash of its colours through the bar's tint, never as a faint sharp copy of itself. So
+// does a visual effect view, whose blur its tint stands for.
 bool frostsBehind(const Layer& layer) {
   View* view = layer.delegateView();
   if (!view) return false;
+  if (const auto* effect = dynamic_cast<const VisualEffectView*>(view)) {
+    const auto tint = effect->tintColor();
+    return tint && tint->alpha < 1;
+  }
   auto super = view->superview();
   const auto* bar = dynamic_cast<const NavigationBar*>(super.get());
   if (!bar || !bar->isTranslucent() || bar->backgroundImage()) return false;
@@ -340,9 +346,10 @@ bool frostsBehind(const Layer& layer) {
 
 constexpr double kFrostRadius = 12;  // points
 
-// Blurs the canvas's pixels under the layer's bounds (within the clip). Only when the layer draws
-// straight onto the canvas: in a group (a bar fading, a screen moving) nothing behind is at hand.
-void frostBehind(const Layer& layer, GraphicsContext& g) {
+// Blurs the canvas's pixels under the layer's bounds (within the clip), as much as `share` of them
+// (a layer fading in frosts as much as it shows). Only when the layer is drawn onto the canvas
+// itself: inside a group (a screen moving) nothing behind is at hand.
+void frostBehind(const Layer& layer, GraphicsContext& g, double share = 1) {
   auto& cx = g.impl();
   if (cairo_get_group_target(cx.cr) != cx.surface || cx.pixels.empty()) return;
   const Box canvas{0, 0, double(cx.pixels.cols), double(cx.pixels.rows)};
@@ -356,8 +363,10 @@ void frostBehind(const Layer& layer, GraphicsContext& g) {
   const int k = 2 * int(std::lround(kFrostRadius * scale / 2)) + 1;
   cairo_surface_flush(cx.surface);
   cv::Mat region = cx.pixels(cv::Rect(x0, y0, x1 - x0, y1 - y0));
+  const cv::Mat sharp = share < 1 ? region.clone() : cv::Mat();
   // Three box passes come close to a gaussian.
   for (int pass = 0; pass < 3; ++pass) cv::blur(region, region, {k, k}, {-1, -1}, cv::BORDER_REPLICATE);
+  if (share < 1) cv::addWeighted(region, std::max(0.0, share), sharp, 1 - std::max(0.0, share), 0, region);
   cairo_surface_mark_dirty(cx.surface);
 }
 
@@ -516,6 +525,10 @@ void drawLayerTree(const Layer& layer, GraphicsContext& g, bool applyGeometry) {
     // reaches where it goes).
     if (layer.masksToBounds() || (layer.sublayers().empty() && !shapeOf(layer))) g.clipToRect(b);
   }
+  // A frosting layer that fades frosts what is behind it before its group hides the canvas, as
+  // much as it shows.
+  if (!hasShadow && !layer.mask() && frostsBehind(layer) && meetsClip(cx.cr, Box::of(b)))
+    frostBehind(layer, g, opacity);
   cairo_push_group(cx.cr);
   drawLayerBody(layer, g);
   cairo_pattern_t* body = cairo_pop_group(cx.cr);

@@ -15,8 +15,9 @@ struct BlurEffect {
   static BlurEffect effectWithStyle(BlurEffectStyle s) { return {s}; }
 };
 
-// A view that blurs what lies behind it; content goes into its content view. The renderer
-// approximates the blur by its style's frosted tint over what lies behind (none without an effect).
+// A view that blurs what lies behind it; content goes into its content view. The renderer frosts
+// what lies behind it (a soft blur, where it draws straight onto the screen) under its style's
+// frosted tint (none without an effect).
 class VisualEffectView : public View {
  public:
   virtual void initWithEffect(std::optional<BlurEffect> effect);

@@ -14,6 +14,7 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/screens/NavigationItem.h"
 #include "kit/system/Application.h"
+#include "kit/views/VisualEffectView.h"
 #include "kit/views/Window.h"
 #include "platform/kit/screens/ShownNavigation.h"
 #include "support/TestEnvironment.h"
@@ -180,6 +181,46 @@ TEST(TranslucentBarPicture, ContentUnderTheBarShowsFrosted) {
   // Below the bar the stripes are sharp.
   EXPECT_LT(shade(65), 60);
   EXPECT_GT(shade(70), 200);
+}
+
+// So does content under a visual effect view, such as a page's own frosted top bar: a soft wash
+// under its tint, the same stripes sharp beside it.
+TEST(TranslucentBarPicture, ContentUnderAVisualEffectViewShowsFrosted) {
+  auto shown = kittest::ShownNavigation::over("我的");
+  shown.nav->setNavigationBarHidden(true, false);
+  const auto& content = shown.root->view();
+  content->setBackgroundColor(kWhite);
+  for (double y = 0; y < 120; y += 8) {
+    auto stripe = kit::make<kit::View>();
+    stripe->initWithFrame({0, y, 375, 3});
+    stripe->setBackgroundColor(Color::blackColor());
+    content->addSubview(stripe);
+  }
+  auto frost = kit::make<kit::VisualEffectView>();
+  frost->initWithEffect(kit::BlurEffect::effectWithStyle(kit::BlurEffectStyle::ExtraLight));
+  frost->setFrame({0, 0, 300, 64});
+  content->addSubview(frost);
+  lqtest::clock().advance(1);
+  auto image = kit::Renderer::renderScreen(2);
+  auto range = [&](double x) {
+    int lightest = 0, darkest = 255;
+    for (double y = 24; y < 62; y += 0.5) {
+      const int shade = gfx::at(*image, x, y)[1];
+      lightest = std::max(lightest, shade), darkest = std::min(darkest, shade);
+    }
+    return std::pair{lightest, darkest};
+  };
+  const auto [lightest, darkest] = range(150);
+  EXPECT_LE(lightest - darkest, 6) << "stripes show under the frost";
+  EXPECT_GT(darkest, 200) << "the light tint";
+  const auto [besideLightest, besideDarkest] = range(340);
+  EXPECT_GT(besideLightest - besideDarkest, 150) << "beside it the stripes are sharp";
+  // Fading in (a page's bar as its content scrolls), it frosts as much as it shows: the stripes
+  // under it soft, not sharp under a thinner tint.
+  frost->setAlpha(0.95);
+  image = kit::Renderer::renderScreen(2);
+  const auto [fadingLightest, fadingDarkest] = range(150);
+  EXPECT_LE(fadingLightest - fadingDarkest, 20) << "stripes show sharp under the fading frost";
 }
 
 }  // namespace
