@@ -139,10 +139,13 @@ json goodsSearch(Call& call, bool toHome) {
   const auto page = call.page(10);
   const std::string words = call.textOr("title", call.textOr("search_content", call.textOr("search_key", "")));
   // The Home tab's page always names "北京": its city is the one of the common "geoID", as is the
-  // city of at-home styles asked for without a service address.
+  // city of a search that names none (the main search's goods, the at-home styles asked for
+  // without a service address). A geo id of a city without shops finds no goods of another city.
   std::string city = call.textOr("city", "");
-  if (call.textOr("fromid", "") == "index" || (toHome && city.empty()))
+  if (call.textOr("fromid", "") == "index" || city.empty()) {
     city = servedCityOfGeo(call.ctx, call.textOr("geoID", ""));
+    if (city.empty() && !toHome && !call.textOr("geoID", "").empty()) return ok(json::array());
+  }
   if (toHome) city = homeServiceCity(call, city);
   const std::string area = call.textOr("area", "");
   const std::string business = call.textOr("business", "");

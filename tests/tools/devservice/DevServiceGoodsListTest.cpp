@@ -110,12 +110,14 @@ TEST_F(GoodsList, PromotionFlagsAndTheAtHomeHalfHourNarrowTheGoods) {
     const json& list = content.is_object() ? content["store_list"] : content;
     return list.is_array() ? list.size() : size_t{0};
   };
-  const size_t all = count("mapi/search_goods", json::object());
-  const size_t fresh = count("mapi/search_goods", {{"is_new", "1"}});
+  // In 杭州, where the showcase shop put up goods lately.
+  const size_t all = count("mapi/search_goods", {{"geoID", "330100"}});
+  const size_t fresh = count("mapi/search_goods", {{"geoID", "330100"}, {"is_new", "1"}});
   EXPECT_GT(all, 0u);
   EXPECT_GT(fresh, 0u);
   EXPECT_LT(fresh, all) << "only the goods put up lately are new";
-  EXPECT_EQ(count("mapi/search_goods", {{"is_new", "0"}}), all) << "a flag not set filters nothing";
+  EXPECT_EQ(count("mapi/search_goods", {{"geoID", "330100"}, {"is_new", "0"}}), all)
+      << "a flag not set filters nothing";
 
   // Today in China's time, as the booking choice sends it (no leading zeros).
   const std::time_t now = std::time(nullptr) + 8 * 3600;

@@ -1,5 +1,7 @@
 // The search service of the application against the development service: each operation's
 // request is answered from the sample data and mapped into the application's records.
+#include <set>
+
 #include "DevServiceFixture.h"
 #include "search/VZSearchService.h"
 #include "service/orders/VZSubscribeListItem.h"
@@ -123,6 +125,30 @@ TEST_F(Search, GoodsAtTheShopAndAtHomeWithTheirDistances) {
       }
     }
   }
+}
+
+// The main search's goods name no city: their city is the chosen one, which the request's "geoID"
+// names; a city without shops finds none of another city's.
+TEST_F(Search, GoodsFoundByAWordAreThoseOfTheChosenCity) {
+  const auto shopsOf = [&](const char* geo) {
+    auto o =
+        send("mapi/search_goods", {{"title", "法式"}, {"order", "recommend*desc"}, {"geoID", geo}, {"page_size", 100}});
+    EXPECT_EQ(o.successes, 1) << geo << ": " << o.response.dump();
+    std::set<int64_t> shops;
+    for (const auto& g : o.response["content"]) shops.insert(lq::convert::integerOf(g["store_id"]).value_or(0));
+    return shops;
+  };
+  // The sample shops 1 to 8 are in 上海, 9 to 12 in 杭州.
+  const struct {
+    const char* geo;
+    int64_t first, last;
+  } cities[] = {{"330100", 9, 12}, {"310100", 1, 8}};
+  for (const auto& c : cities) {
+    const auto shops = shopsOf(c.geo);
+    ASSERT_FALSE(shops.empty()) << c.geo;
+    for (int64_t shop : shops) EXPECT_TRUE(shop >= c.first && shop <= c.last) << c.geo << ": shop " << shop;
+  }
+  EXPECT_TRUE(shopsOf("440100").empty()) << "广州 has no shops";
 }
 
 TEST_F(Search, PromotionsBusinessDistrictsAndTheTagCheck) {
