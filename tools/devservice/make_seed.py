@@ -965,6 +965,26 @@ def wallet_section():
     return {"finance_log": log, "redeem_codes": codes}
 
 
+def goods_second_pictures(goods, pictures):
+    """Gives each goods as its second picture another photo of its first picture's design, of
+    another hand (the design's photos in turn, by the goods' id), so that the pictures of a goods
+    page swiped show the style it is named after."""
+    files = {p["id"]: p["file"] for p in pictures}
+
+    def design(pid):
+        return os.path.basename(files.get(pid, "")).split("-hand-")[0]
+
+    photos = {}
+    for p in pictures:
+        if "-hand-" in p["file"]:
+            photos.setdefault(design(p["id"]), []).append(p["id"])
+    for g in goods:
+        first = g["pictures"][0]
+        others = [q for q in photos.get(design(first), []) if files[q] != files[first]]
+        if others and len(g["pictures"]) > 1:
+            g["pictures"][1] = others[g["id"] % len(others)]
+
+
 # ---- Goods: the goods page's showcase shop (武林美甲会所 of 杭州, id 10, away from the Shanghai
 # lists) with eleven business districts and four highlights, enough more goods for its goods tab
 # to page three times (20 a page), and the goods list's promotion banner.
@@ -1352,6 +1372,7 @@ def main():
     start_ad = {"ad_name": "春季新品", "file_id": "ad1", "url": "{base}detail.html?id=1"}
 
     shops = shops_section(stores, posts, users, add_picture, painters)
+    goods_second_pictures(shops["goods"], pictures)
     # The shops' owners are shop keepers (the sample account keeps her own face), verified when
     # one of their shops is; the technicians are verified.
     for d in shops["details"]:

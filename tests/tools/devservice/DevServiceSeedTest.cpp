@@ -322,6 +322,33 @@ TEST(DevServiceSeed, EachUsersAvatarIsAPortraitOfItsOwn) {
   }
 }
 
+// A goods page's pictures, swiped, show the style it is named after: every photo of a goods is of
+// the design of its first, each of another hand.
+TEST(DevServiceSeed, EachGoodsPicturesShowItsOwnDesign) {
+  const json data = seed();
+  ASSERT_TRUE(data.is_object());
+  std::map<std::string, std::string> files;
+  for (const auto& p : data["pictures"]) files[p["id"]] = p["file"];
+  const auto designOf = [&](const std::string& id) {
+    const std::string name = files[id].substr(files[id].rfind('/') + 1);
+    return name.substr(0, name.find("-hand-"));
+  };
+  size_t checked = 0;
+  for (const auto* list : {&data["shops"]["goods"], &data["goods"]["more_goods"]})
+    for (const auto& g : *list) {
+      const auto& pictures = g["pictures"];
+      ASSERT_FALSE(pictures.empty()) << g["title"];
+      std::set<std::string> hands;
+      for (const auto& id : pictures) {
+        EXPECT_EQ(designOf(id), designOf(pictures[0])) << g["title"] << " (" << g["id"] << "): " << files[id];
+        hands.insert(files[id]);
+      }
+      EXPECT_EQ(hands.size(), pictures.size()) << g["title"] << " (" << g["id"] << "): one photo twice";
+      ++checked;
+    }
+  EXPECT_GE(checked, 70u);
+}
+
 // The goods list shows its promotion banner as the 640 x 100 picture it asks the image server
 // for: a picture of other proportions is cut down to a strip of it, words and all.
 TEST(DevServiceSeed, TheGoodsListBannerIsDrawnInTheStripsProportions) {
