@@ -172,6 +172,7 @@ void VZMeVC::setBarIcons(bool grey) {
                                          kit::ControlStateNormal);
   customNavView_->shareButton()->setImage(vzscreenscale::scaledResource(grey ? "me_scan_gray" : "me_scan_white"),
                                           kit::ControlStateNormal);
+  customNavView_->setOverThePicture(!grey);
 }
 
 std::shared_ptr<kit::View> VZMeVC::markView() {
@@ -188,6 +189,7 @@ void VZMeVC::viewWillAppear(bool animated) {
   VZBaseVC::viewWillAppear(animated);
   if (auto nav = navigationController()) nav->navigationBar()->setAlpha(0);
   VZRoutes::hidesTabBar(false, true);
+  if (customNavView_) customNavView_->applyStatusBarStyle(*this);
   // A session can end without an announcement (an answer with code 1000): nothing of the last
   // user stays on the page.
   if (!signedIn()) forgetUser();
@@ -209,6 +211,7 @@ void VZMeVC::viewDidAppear(bool animated) {
 void VZMeVC::viewWillDisappear(bool animated) {
   VZBaseVC::viewWillDisappear(animated);
   if (auto nav = navigationController()) nav->navigationBar()->setAlpha(1);
+  VZOrderDetailCustomNavView::restoreStatusBarStyle();
 }
 
 void VZMeVC::viewDidDisappear(bool animated) {
@@ -459,6 +462,7 @@ void VZMeVC::scrollViewDidScroll(kit::ScrollView& scrollView) {
     customNavView_->toolbarView()->setAlpha(1);
     customNavView_->maskImageView()->setAlpha(0);
   }
+  customNavView_->applyStatusBarStyle(*this);
 }
 
 void VZMeVC::openSignedIn(const std::function<std::shared_ptr<kit::ViewController>()>& page) {

@@ -52,6 +52,8 @@ class VZOrderDetailCustomNavView : public kit::View {
   // move of the look (only while it is the page in view: the top of its navigation stack, nothing
   // presented over it), and gives the application its dark glyphs back as it leaves.
   bool overThePicture() const { return !grey_; }
+  // For a page that sets the buttons' images itself: which look they now show.
+  void setOverThePicture(bool over) { grey_ = !over; }
   void applyStatusBarStyle(const kit::ViewController& page) const;
   static void restoreStatusBarStyle();
 

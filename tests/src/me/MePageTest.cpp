@@ -14,6 +14,7 @@
 #include "kit/core/Singleton.h"
 #include "kit/graphics/Renderer.h"
 #include "kit/lists/TableView.h"
+#include "kit/screens/StatusBar.h"
 #include "kit/stores/Keychain.h"
 #include "kit/stores/UserDefaults.h"
 #include "kit/system/Device.h"
@@ -268,24 +269,29 @@ TEST_F(MePageTest, TheTabBarStaysForOtherTabsAndGoesUnderAPushedPage) {
   lqtest::clock().advance(1);
   ASSERT_EQ(nav->viewControllers().size(), 2u);
   EXPECT_TRUE(root->tabBarHidden());
+  EXPECT_EQ(kit::StatusBar::foregroundColor(), kit::Color::blackColor()) << "the pushed page's dark glyphs";
   nav->popViewControllerAnimated(false);
   lqtest::clock().advance(1);
   EXPECT_FALSE(root->tabBarHidden()) << "shown again when the Me page comes back";
+  EXPECT_EQ(kit::StatusBar::foregroundColor(), kit::Color::whiteColor()) << "white over the cover again";
 }
 
 TEST_F(MePageTest, ScrollingMovesTheCoverAndFadesTheBar) {
+  // The status bar's glyphs follow the icons: white over the cover, dark with the grey icons.
   struct Row {
     double y;
     double coverTop, coverHeight, scale;
     double toolbar, mask;
     const char* icon;  // the settings icon after the scroll
+    bool whiteGlyphs;
   };
   const Row rows[] = {
-      {-60, -20, 280, 1.2, 0, 0.8, "set_white_icon@2x.png"},
-      {75, -95, 220, 1, 0.5, 0.3, "set_white_icon@2x.png"},
-      {105, -125, 220, 1, 0.7, 0.1, "set_gray_icon@2x.png"},
-      {200, -220, 220, 1, 1, 0, "set_white_icon@2x.png"},  // icons as they were
+      {-60, -20, 280, 1.2, 0, 0.8, "set_white_icon@2x.png", true},
+      {75, -95, 220, 1, 0.5, 0.3, "set_white_icon@2x.png", true},
+      {105, -125, 220, 1, 0.7, 0.1, "set_gray_icon@2x.png", false},
+      {200, -220, 220, 1, 1, 0, "set_white_icon@2x.png", true},  // icons as they were
   };
+  logIn();  // signed out, the login screen lies over the page
   for (const auto& row : rows) {
     SCOPED_TRACE(row.y);
     auto page = open();
@@ -301,6 +307,7 @@ TEST_F(MePageTest, ScrollingMovesTheCoverAndFadesTheBar) {
     const auto icon = page->customNavView()->backButton()->imageForState(kit::ControlStateNormal);
     ASSERT_TRUE(icon);
     EXPECT_EQ(kit::pngRepresentation(*icon), kit::pngRepresentation(*kit::Image::imageNamed(row.icon)));
+    EXPECT_EQ(kit::StatusBar::foregroundColor(), row.whiteGlyphs ? kit::Color::whiteColor() : kit::Color::blackColor());
     window->setHidden(true);
   }
 }
