@@ -30,7 +30,6 @@ class VZActViewController : public VZBaseVC {
   void setIsBinding(bool value) { isBinding_ = value; }
   std::shared_ptr<VZActiviteDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<VZActiviteDelegate> d) { delegate_ = std::move(d); }
-  const std::string& phoneStr() const { return phoneStr_; }
   std::shared_ptr<kit::TextField> phoneText() const;
   std::shared_ptr<kit::TextField> codeText() const;
   std::shared_ptr<kit::Button> loginBtn() const;

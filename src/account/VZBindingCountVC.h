@@ -21,7 +21,6 @@ class VZBindingCountVC : public VZBaseVC,
   void viewDidLoad() override;
 
   const std::shared_ptr<kit::TableView>& bindingTableView() const { return bindingTableView_; }
-  bool hasPassword() const { return hasPassword_; }
   bool hasBind() const { return hasBind_; }
 
   void getUserInfo();

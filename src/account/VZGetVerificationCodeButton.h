@@ -17,7 +17,6 @@ class VZGetVerificationCodeButton : public kit::View {
 
   const std::shared_ptr<kit::Button>& getCodeButton() const { return getCodeButton_; }
   const std::shared_ptr<kit::ImageView>& pullDownImageView() const { return pullDownImageView_; }
-  const Block& clickVerificationCodeBlock() const { return clickVerificationCodeBlock_; }
 
   void getCodeAction();
   // 0xFBAEBF, arrow at rest, not tappable, "获取验证码" left-aligned.

@@ -52,12 +52,9 @@ class VZLoginBaseController : public VZBaseVC,
   void onFBLoginSuccess(const nlohmann::json& profile);
 
   const std::shared_ptr<VZSnsModel>& snsModel() const { return snsModel_; }
-  const std::optional<std::string>& thirdType() const { return thirdType_; }
-  const std::optional<std::string>& thirdId() const { return thirdId_; }
   const std::optional<std::string>& thirdName() const { return thirdName_; }
   const std::optional<std::string>& thirdHeader() const { return thirdHeader_; }
   int32_t gender() const { return gender_; }
-  int64_t numOfAccount() const { return numOfAccount_; }
   const std::shared_ptr<VZProtocolView>& protocolView() const { return protocolView_; }
   void setProtocolView(std::shared_ptr<VZProtocolView> view) { protocolView_ = std::move(view); }
   const std::shared_ptr<VScrollView>& loginScroll() const { return loginScroll_; }

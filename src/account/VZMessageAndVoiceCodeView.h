@@ -17,7 +17,6 @@ class VZMessageAndVoiceCodeView : public kit::View {
 
   std::shared_ptr<VZMessageAndVoiceCodeViewDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<VZMessageAndVoiceCodeViewDelegate> d) { delegate_ = std::move(d); }
-  kit::Point originPoint() const { return originPoint_; }
   const std::shared_ptr<kit::View>& contentView() const { return contentView_; }
   const std::shared_ptr<kit::Button>& messageButton() const { return messageButton_; }
   const std::shared_ptr<kit::Button>& voiceButton() const { return voiceButton_; }

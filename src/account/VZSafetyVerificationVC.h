@@ -28,7 +28,6 @@ class VZSafetyVerificationVC : public VZBaseVC, public VZGetVerCodeViewDelegate 
   void viewDidLoad() override;
   void goBack() override;
 
-  int64_t safetyType() const { return safetyType_; }
   void setSafetyType(int64_t type) { safetyType_ = type; }
   std::shared_ptr<VZSafetyVerificationVCDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<VZSafetyVerificationVCDelegate> d) { delegate_ = std::move(d); }
@@ -36,7 +35,6 @@ class VZSafetyVerificationVC : public VZBaseVC, public VZGetVerCodeViewDelegate 
   void setPhoneNumber(std::string number) { phoneNumber_ = std::move(number); }
   const std::shared_ptr<VZSnsModel>& snsModel() const { return snsModel_; }
   void setSnsModel(std::shared_ptr<VZSnsModel> model) { snsModel_ = std::move(model); }
-  const std::string& bind_status() const { return bind_status_; }
   const std::shared_ptr<kit::ScrollView>& contentScrollView() const { return contentScrollView_; }
   const std::shared_ptr<kit::Label>& hintLabel() const { return hintLabel_; }
   const std::shared_ptr<VZGetVerCodeView>& getVerCodeView() const { return getVerCodeView_; }

@@ -54,8 +54,6 @@ class VZAlbumService : public VZBaseNetService {
   // order; posts of a kind other than post, slide, plot and topic are left out.
   static std::string metaList(const PostList& posts);
 
-  int64_t collectPage() const { return collectPage_; }
-
  private:
   struct Form {
     const char* path;

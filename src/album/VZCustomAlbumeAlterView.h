@@ -61,7 +61,6 @@ class VZCustomAlbumeAlterView : public kit::View, public kit::TextFieldDelegate,
   const std::shared_ptr<kit::TextField>& firstTextField() const { return firstTextField_; }
   const std::shared_ptr<VZBasetTextView>& secondTextView() const { return secondTextView_; }
   const std::shared_ptr<kit::TextView>& secondTextViewForEditAlbum() const { return secondTextViewForEditAlbum_; }
-  bool isShowPlaceholder() const { return isShowPlaceholder_; }
   const std::shared_ptr<kit::Label>& titleLabel() const { return titleLabel_; }
   const std::shared_ptr<kit::Button>& okButton() const { return okButton_; }
   const std::shared_ptr<kit::Button>& cancleButton() const { return cancleButton_; }

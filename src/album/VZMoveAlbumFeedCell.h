@@ -23,7 +23,6 @@ class VZMoveAlbumFeedCell : public lq::WaterfallGridCell {
   void addCollect() {}
 
   const std::shared_ptr<VZSingleCollectItem>& collectItem() const { return collectItem_; }
-  const std::shared_ptr<kit::View>& imgBGView() const { return imgBGView_; }
   const std::shared_ptr<kit::ImageView>& imageView1() const { return imageView1_; }
   const std::shared_ptr<kit::ImageView>& imageView2() const { return imageView2_; }
   const std::shared_ptr<kit::ImageView>& imageView3() const { return imageView3_; }

@@ -27,7 +27,6 @@ class VZShopHeaderView : public kit::View {
   void phoneBtnAction();
   void onUserHeaderTap();
 
-  int headerType() const { return headerType_; }
   std::shared_ptr<HeaderViewDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<HeaderViewDelegate> d) { delegate_ = std::move(d); }
   const std::shared_ptr<kit::View>& topView() const { return topView_; }
@@ -36,7 +35,6 @@ class VZShopHeaderView : public kit::View {
   const std::shared_ptr<kit::Label>& placeLabel() const { return placeLabel_; }
   const std::shared_ptr<kit::Label>& phoneLabel() const { return phoneLabel_; }
   const std::shared_ptr<kit::Button>& placeBtn() const { return placeBtn_; }
-  const std::shared_ptr<kit::Button>& phoneBtn() const { return phoneBtn_; }
 
  private:
   void customView();

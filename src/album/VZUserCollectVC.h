@@ -69,7 +69,6 @@ class VZUserCollectVC : public VZBaseVC,
   bool isOther() const { return isOther_; }
   bool isInEditing() const { return isInEditing_; }
   const std::shared_ptr<VZSingleAlbumItem>& collectItem() const { return collectItem_; }
-  const std::vector<std::shared_ptr<VZPostDetailItem>>& userMoveData() const { return userMoveData_; }
   const std::shared_ptr<VZAlbumService>& albumService() const { return albumService_; }
   const std::shared_ptr<VZFeedList>& feedView() const { return feedView_; }
   const std::shared_ptr<VZShopHeaderView>& headerView() const { return headerView_; }

@@ -82,15 +82,12 @@ class AppDelegate : public kit::Responder,
   // The push token, kept by the application object (kit::Application::deviceToken).
   const std::string& deviceToken() const;
   void setDeviceToken(const std::string& token);
-  const std::string& baidu_id() const { return baidu_id_; }
   void setBaidu_id(const std::string& v) { baidu_id_ = v; }
-  const std::string& channer_id() const { return channer_id_; }
   void setChanner_id(const std::string& v) { channer_id_ = v; }
   std::shared_ptr<TesselTabBarController> tesseltabBarController() const { return tesseltabBarController_; }
   void setTesseltabBarController(std::shared_ptr<TesselTabBarController> c) { tesseltabBarController_ = std::move(c); }
   std::shared_ptr<GlobalDataModel> gdm() const { return gdm_; }
   void setGdm(std::shared_ptr<GlobalDataModel> gdm) { gdm_ = std::move(gdm); }
-  std::shared_ptr<VZThemeManager> themeManager() const { return themeManager_; }
 
   // The waiting routes (null / nullopt when none).
   const nlohmann::json* apnsInfoForTests() const { return apns_info_.get(); }

@@ -27,7 +27,6 @@ class DRDynamicSlideShow : public kit::ScrollView, public kit::ScrollViewDelegat
 
   int64_t numberOfPages() const { return numberOfPages_; }
   void setNumberOfPages(int64_t pages) { numberOfPages_ = pages; }
-  bool scrollsPageOnTap() const { return scrollsPageOnTap_; }
   void setScrollsPageOnTap(bool on);
   const std::function<void(int64_t page)>& didReachPageBlock() const { return didReachPageBlock_; }
   void setDidReachPageBlock(std::function<void(int64_t page)> block) { didReachPageBlock_ = std::move(block); }
@@ -35,7 +34,6 @@ class DRDynamicSlideShow : public kit::ScrollView, public kit::ScrollViewDelegat
   int64_t currentPage() const;
   // Sets the stored page: the page whose records were last made current.
   void setCurrentPage(int64_t page) { storedPage_ = page; }
-  int64_t storedPageForTests() const { return storedPage_; }
 
   // Places a view on a page, its frame given relative to the page, over a backdrop of the page.
   void addSubviewOnPage(const std::shared_ptr<kit::View>& view, int64_t page);

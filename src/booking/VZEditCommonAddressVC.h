@@ -43,7 +43,6 @@ class VZEditCommonAddressVC : public VZBaseVC,
   // Keeps a copy.
   void setCurrentAddressItem(const std::shared_ptr<VZCommonAddressItem>& item);
   const std::shared_ptr<VZUserService>& userService() const { return userService_; }
-  const std::shared_ptr<kit::TableView>& addressTableView() const { return addressTableView_; }
   const std::shared_ptr<kit::Button>& saveButton() const { return saveButton_; }
   // Only in edit mode.
   const std::shared_ptr<kit::Button>& deleteButton() const { return deleteButton_; }

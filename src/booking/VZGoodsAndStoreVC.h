@@ -40,11 +40,9 @@ class VZGoodsAndStoreVC : public VZBaseSearchCtl, public VZSearchTextDelegate {
   void setIsSearchResult(bool v) { isSearchResult_ = v; }
   const std::optional<std::string>& searchTextForGoods() const { return searchTextForGoods_; }
   void setSearchTextForGoods(std::optional<std::string> text) { searchTextForGoods_ = std::move(text); }
-  const std::optional<std::string>& searchTextForStore() const { return searchTextForStore_; }
   void setSearchTextForStore(std::optional<std::string> text) { searchTextForStore_ = std::move(text); }
   int64_t selectedSegmentIndex() const { return selectedSegmentIndex_; }
   void setSelectedSegmentIndex(int64_t index) { selectedSegmentIndex_ = index; }
-  bool isClear() const { return isClear_; }
 
   const std::shared_ptr<kit::SegmentedControl>& topSegmentControl() const { return topSegmentControl_; }
   const std::shared_ptr<kit::ImageView>& rightSearchBtn() const { return rightSearchBtn_; }

@@ -22,7 +22,6 @@ class VZMapSearchResultCell : public kit::TableViewCell {
   void cellForSearchObject(const AMapTip& tip);
 
   const std::shared_ptr<kit::Label>& addressName() const { return addressName_; }
-  const std::shared_ptr<kit::Label>& addressArea() const { return addressArea_; }
 
  private:
   void createCellView();

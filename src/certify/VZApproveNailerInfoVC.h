@@ -34,7 +34,6 @@ class VZApproveNailerInfoVC : public VZBaseVC, public kit::TextFieldDelegate {
   const std::shared_ptr<kit::Button>& commitButton() const { return commitButton_; }
   const std::shared_ptr<kit::ScrollView>& backScrollView() const { return backScrollView_; }
   const std::shared_ptr<VZCustomAgreeView>& agreeView() const { return agreeView_; }
-  bool isSelect() const { return isSelect_; }
   // An application is on its way (taps on "提交" are ignored until its answer).
   bool isCommitting() const { return committing_; }
 

@@ -31,7 +31,6 @@ class VZApproveNailerVC : public VZBaseVC,
   const std::optional<std::string>& imageFile_id() const { return imageFile_id_; }
   const std::string& dataImage() const { return dataImage_; }
   const kit::ImagePtr& successedImage() const { return successedImage_; }
-  const kit::ImagePtr& userPhoto() const { return userPhoto_; }
   bool isCamera() const { return isCamera_; }
   const std::shared_ptr<kit::ImageView>& imageOfID() const { return imageOfID_; }
   const std::shared_ptr<kit::ScrollView>& backScrollView() const { return backScrollView_; }

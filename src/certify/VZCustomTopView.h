@@ -10,10 +10,6 @@ class VZCustomTopView : public kit::View {
  public:
   void initWithFrame(const kit::Rect& frame) override;
 
-  const std::shared_ptr<kit::Label>& firstLabel() const { return firstLabel_; }
-  const std::shared_ptr<kit::Label>& secondLabel() const { return secondLabel_; }
-  const std::shared_ptr<kit::Label>& thirdLabel() const { return thirdLabel_; }
-  const std::shared_ptr<kit::ImageView>& firstArrowImageView() const { return firstArrowImageView_; }
   const std::shared_ptr<kit::ImageView>& secondArrowImageView() const { return secondArrowImageView_; }
 
  private:

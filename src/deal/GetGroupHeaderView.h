@@ -26,7 +26,6 @@ class GetGroupHeaderView : public kit::View {
   const std::shared_ptr<kit::Label>& titleLabel() const { return titleLabel_; }
   const std::shared_ptr<kit::Label>& distanceLabel() const { return distanceLabel_; }
   const std::shared_ptr<kit::Control>& headerCtl() const { return headerCtl_; }
-  int64_t currentSection() const { return currentSection_; }
   std::shared_ptr<GroupHeaderDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<GroupHeaderDelegate> d) { delegate_ = std::move(d); }
 

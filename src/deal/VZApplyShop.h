@@ -36,9 +36,7 @@ class VZApplyShop : public VZCustomView {
   const std::shared_ptr<kit::Label>& distanceLabel() const { return distanceLabel_; }
   const std::shared_ptr<topAlignLabel>& address_label() const { return address_label_; }
   const std::shared_ptr<kit::Button>& onlineServiceBtn() const { return onlineServiceBtn_; }
-  const std::shared_ptr<kit::Button>& contactPhoneBtn() const { return contactPhoneBtn_; }
   const std::shared_ptr<kit::Label>& branch_label() const { return branch_label_; }
-  const std::shared_ptr<kit::Button>& branch_button() const { return branch_button_; }
 
  private:
   void setView();

@@ -64,7 +64,6 @@ class VZBaseSearchController : public VZBaseGroupTableVC,
   const std::vector<std::vector<std::string>>& dataArray() const { return dataArray_; }
   const std::vector<std::string>& districtDataArray() const { return districtDataArray_; }
   const std::shared_ptr<VZHotCityItem>& hotCityItem() const { return hotCityItem_; }
-  int32_t sortType() const { return sortType_; }
   void setSortType(int32_t v) { sortType_ = v; }
 
  protected:

@@ -25,7 +25,6 @@ class VZMyVoucheTop : public kit::View {
 
   const std::function<void()>& enterVocherShotBlock() const { return enterVocherShotBlock_; }
   void setEnterVocherShotBlock(std::function<void()> block) { enterVocherShotBlock_ = std::move(block); }
-  const std::shared_ptr<kit::ImageView>& voucherImageView() const { return voucherImageView_; }
   const std::shared_ptr<kit::Label>& orderTitleLabel() const { return orderTitleLabel_; }
   const std::shared_ptr<kit::Label>& orderPriceLabel() const { return orderPriceLabel_; }
   const std::shared_ptr<kit::Label>& orderCountLabel() const { return orderCountLabel_; }

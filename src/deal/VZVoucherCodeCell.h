@@ -15,8 +15,6 @@ class VZVoucherCodeCell : public kit::View {
 
   const std::shared_ptr<kit::Label>& label() const { return label_; }
   const std::shared_ptr<kit::Label>& codeLabel() const { return codeLabel_; }
-  const std::shared_ptr<kit::Label>& outofDate() const { return outofDate_; }
-  const std::shared_ptr<kit::ImageView>& expendState() const { return expendState_; }
 
  private:
   std::shared_ptr<kit::Label> label_, codeLabel_, outofDate_;

@@ -117,7 +117,6 @@ class VZVoucherController : public VZBaseVC,
   void setStore_item(std::shared_ptr<VZShopProfileItem> shop) { store_item_ = std::move(shop); }
   bool rePay() const { return rePay_; }
   void setRePay(bool r) { rePay_ = r; }
-  const std::vector<std::shared_ptr<VZCouponsItem>>& otherVouchers() const { return otherVouchers_; }
   void setOtherVouchers(std::vector<std::shared_ptr<VZCouponsItem>> v) { otherVouchers_ = std::move(v); }
 
   // What the page holds.
@@ -145,13 +144,11 @@ class VZVoucherController : public VZBaseVC,
   const std::optional<std::string>& phoneNum2() const { return phoneNum2_; }
   const std::shared_ptr<VZShopQRCodeView>& qrCodeView() const { return qrCodeView_; }
   const std::shared_ptr<VZActivityView>& activityView() const { return activityView_; }
-  const std::shared_ptr<VZShopProfileItem>& chatStoreItem() const { return chatStoreItem_; }
   void setChatStoreItem(std::shared_ptr<VZShopProfileItem> shop) { chatStoreItem_ = std::move(shop); }
   std::vector<std::shared_ptr<VZCouponsItem>>& otherArray() { return otherArray_; }
   const std::shared_ptr<lq::PhotoBrowser>& photoBrowser() const { return photoBrowser_; }
   bool floating() const { return floating_; }
   double Viewheight() const { return Viewheight_; }
-  int64_t count1() const { return count1_; }
   // The cover's height: 221 scaled by the screen's height over 568 on screens taller than 480.
   static double coverHeight();
 

@@ -16,7 +16,6 @@ class otherCell : public kit::View {
   void initWithFrame(const kit::Rect& frame) override;
   // Shows the price and puts the market price right after it.
   void setPriceNow(const std::string& price);
-  const std::string& priceNow() const { return priceNow_; }
 
   const std::shared_ptr<kit::Label>& otherNameLabel() const { return otherNameLabel_; }
   const std::shared_ptr<kit::Label>& price_now() const { return price_now_; }

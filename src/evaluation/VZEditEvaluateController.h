@@ -42,9 +42,7 @@ class VZEditEvaluateController : public VZBaseVC,
 
   std::shared_ptr<VZEditEvaluateControllerDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<VZEditEvaluateControllerDelegate> d) { delegate_ = std::move(d); }
-  const std::optional<std::string>& storeLogo() const { return storeLogo_; }
   void setStoreLogo(std::optional<std::string> v) { storeLogo_ = std::move(v); }
-  const std::optional<std::string>& storeName() const { return storeName_; }
   void setStoreName(std::optional<std::string> v) { storeName_ = std::move(v); }
   const std::optional<std::string>& order_id() const { return order_id_; }
   void setOrder_id(std::optional<std::string> v) { order_id_ = std::move(v); }

@@ -59,11 +59,9 @@ class VZEvaluteResultController : public VZBaseVC,
   const std::vector<std::shared_ptr<VZBannerItem>>& bannerArr() const { return bannerArr_; }
   const std::shared_ptr<VZPlazaCycleView>& bannerView() const { return bannerView_; }
   const std::shared_ptr<kit::ScrollView>& scrollView() const { return scrollView_; }
-  const std::shared_ptr<kit::ImageView>& evaSuccessImage() const { return evaSuccessImage_; }
   const std::shared_ptr<kit::Label>& evaSuccessLabel() const { return evaSuccessLabel_; }
   const std::shared_ptr<kit::Label>& evaShareTitleLabel() const { return evaShareTitleLabel_; }
   const std::shared_ptr<kit::View>& leftLine() const { return leftLine_; }
-  const std::shared_ptr<kit::View>& rightLine() const { return rightLine_; }
   const std::shared_ptr<VZEvalutionResultShareView>& shareView() const { return shareView_; }
 
  private:

@@ -34,7 +34,6 @@ class VZEvalutionListVC : public VZTableBaseVC {
   void didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) override;
 
   uint64_t evalutionType() const { return evalutionType_; }
-  uint64_t listType() const { return listType_; }
   std::shared_ptr<VZEvalutionListVCDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<VZEvalutionListVCDelegate> d) { delegate_ = std::move(d); }
   const std::string& keyWord() const { return keyWord_; }

@@ -19,7 +19,6 @@ class VZFindFirstSectionCell : public kit::CollectionViewCell {
   const std::shared_ptr<kit::Label>& titleLabel() const { return titleLabel_; }
   const std::shared_ptr<kit::ImageView>& rightIcon() const { return rightIcon_; }
   const std::shared_ptr<kit::ImageView>& redPointImageView() const { return redPointImageView_; }
-  const std::shared_ptr<kit::ImageView>& arrowIcon() const { return arrowIcon_; }
 
  private:
   std::shared_ptr<kit::ImageView> leftImageView_, rightIcon_, redPointImageView_, arrowIcon_;

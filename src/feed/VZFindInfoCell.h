@@ -23,7 +23,6 @@ class VZFindInfoCell : public kit::TableViewCell {
   void prepareForReuse() override;
   void layoutSubviews() override;
 
-  const kit::Font& contentFont() const { return contentFont_; }
   const std::shared_ptr<kit::Label>& lblContent() const { return lblContent_; }
   const std::shared_ptr<kit::ImageView>& postImage() const { return postImage_; }
   const std::shared_ptr<kit::Label>& lblLikeNum() const { return lblLikeNum_; }

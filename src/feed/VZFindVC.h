@@ -59,13 +59,9 @@ class VZFindVC : public VZCollectionBaseVC {
 
   const std::shared_ptr<VZPostService>& postService() const { return postService_; }
   const std::shared_ptr<VZHomeService>& homeService() const { return homeService_; }
-  const std::shared_ptr<VZUserService>& findUserService() const { return userService_; }
   const std::vector<std::shared_ptr<VZTopicEntranceItem>>& topicArray() const { return topicArray_; }
   const std::vector<std::shared_ptr<VZBannerItem>>& nailFashionArray() const { return nailFashionArray_; }
-  const std::vector<std::string>& nailFashionDefaultArray() const { return nailFashionDefaultArray_; }
-  const std::vector<std::string>& topicDefaultArray() const { return topicDefaultArray_; }
   const std::vector<std::shared_ptr<VZFeedItem>>& feedsArray() const { return feedsArray_; }
-  double numberOfFirstSection() const { return numberOfFirstSection_; }
   const std::shared_ptr<VZFeedItem>& firstFeedItem() const { return firstFeedItem_; }
 
  private:

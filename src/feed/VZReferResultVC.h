@@ -26,7 +26,6 @@ class VZReferResultVC : public VZTableBaseVC {
   std::optional<double> heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;
   void didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;
 
-  const std::shared_ptr<VZBannerItem>& bannerItem() const { return bannerItem_; }
   void setBannerItem(std::shared_ptr<VZBannerItem> item) { bannerItem_ = std::move(item); }
   const std::vector<std::shared_ptr<VZBannerItem>>& dataArray() const { return dataArray_; }
   const std::shared_ptr<VZHomeService>& homeService() const { return homeService_; }

@@ -22,7 +22,6 @@ class VZShowFeedCell : public lq::WaterfallGridCell {
 
   const std::shared_ptr<VZPostDetailItem>& postDetailItem() const { return postDetailItem_; }
   const std::shared_ptr<VZCustomImageView>& postImageView() const { return postImageView_; }
-  const std::shared_ptr<kit::Button>& btnCollect() const { return btnCollect_; }
   const std::shared_ptr<kit::Label>& lblCollectCount() const { return lblCollectCount_; }
   const std::shared_ptr<kit::Label>& lblCreateTime() const { return lblCreateTime_; }
   const std::shared_ptr<kit::View>& bottomView() const { return bottomView_; }

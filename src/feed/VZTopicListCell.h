@@ -42,7 +42,6 @@ class VZTopicListCell : public kit::TableViewCell, public kit::CollectionViewDat
   const std::shared_ptr<kit::CollectionView>& showImageCV() const { return showImageCV_; }
   const std::vector<std::shared_ptr<VZImageItem>>& imageArray() const { return imageArray_; }
   const std::shared_ptr<kit::Label>& timeLabel() const { return timeLabel_; }
-  const std::shared_ptr<kit::ImageView>& commentImageView() const { return commentImageView_; }
   const std::shared_ptr<kit::Label>& commentNumberLabel() const { return commentNumberLabel_; }
 
  private:

@@ -45,7 +45,6 @@ class VZTopicListVC : public VZTableBaseVC, public VZPlazaCycleViewDelegate, pub
   const std::shared_ptr<VZPostService>& postService() const { return postService_; }
   const std::shared_ptr<VZHomeService>& homeService() const { return homeService_; }
   const std::vector<std::shared_ptr<VZPostDetailItem>>& sourceArray() const { return sourceArray_; }
-  const std::vector<std::shared_ptr<VZBannerItem>>& bannerArray() const { return bannerArray_; }
   const std::shared_ptr<VZPlazaCycleView>& cycleView() const { return cycleView_; }
   const std::shared_ptr<kit::Button>& postTopicBtn() const { return postTopicBtn_; }
 

@@ -16,8 +16,6 @@ class VZGoodsDetailGoodsInfoCell : public kit::TableViewCell {
   static double heightFor(const std::shared_ptr<VZSubscribeListItem>& item);
   void layoutSubviews() override;
 
-  const std::shared_ptr<kit::Label>& descriLabel() const { return descriLabel_; }
-
  private:
   void setUpGoodsInfoCell();
   std::shared_ptr<kit::Label> titleLabel_;

@@ -29,8 +29,6 @@ class VZGoodsDetailStoreAddressCell : public kit::TableViewCell, public location
   void setDelegate(std::weak_ptr<VZGoodsDetailStoreAddressCellDelegate> d) { delegate_ = std::move(d); }
   const std::shared_ptr<VZSubscribeListItem>& goodsItem() const { return goodsItem_; }
   const std::shared_ptr<kit::Label>& shopAddressLabel() const { return shopAddressLabel_; }
-  const std::shared_ptr<kit::Label>& shopDistanceLabel() const { return shopDistanceLabel_; }
-  const std::shared_ptr<kit::Button>& shopPhoneButton() const { return shopPhoneButton_; }
 
  private:
   std::weak_ptr<VZGoodsDetailStoreAddressCellDelegate> delegate_;

@@ -35,7 +35,6 @@ class VZGoodsDetailTopView : public kit::View, public lq::SwipeViewDataSource, p
   bool hasStoreRed() const { return hasStoreRed_; }
   std::shared_ptr<VZGoodsDetailTopViewDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<VZGoodsDetailTopViewDelegate> d) { delegate_ = std::move(d); }
-  const std::shared_ptr<kit::View>& contentBackView() const { return contentBackView_; }
   const std::shared_ptr<kit::Label>& goodsNameLabel() const { return goodsNameLabel_; }
   const std::shared_ptr<kit::View>& storeRedView() const { return storeRedView_; }
   const std::shared_ptr<VZSubscribeListItem>& goodsItem() const { return goodsItem_; }

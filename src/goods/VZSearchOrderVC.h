@@ -99,7 +99,6 @@ class VZSearchOrderVC : public VZBaseSearchCtl,
   const std::optional<std::string>& district() const { return district_; }
   const std::optional<std::string>& selectedBusinessArea() const { return selectedBusinessArea_; }
   const std::string& FilterString() const { return FilterString_; }
-  const std::optional<std::string>& activityFlgId() const { return activityFlgId_; }
   const std::vector<std::shared_ptr<VZGoodsPromotionItem>>& activityArray() const { return activityArray_; }
   const std::shared_ptr<VZFeedList>& feedView() const { return feedView_; }
   const std::shared_ptr<VZExtendSegmentView>& headerV() const { return headerV_; }

@@ -26,8 +26,6 @@ class VZGoodsListCell : public kit::CollectionViewCell {
   const std::shared_ptr<kit::Label>& distanceLabel() const { return distanceLabel_; }
   const std::shared_ptr<kit::Label>& priceLabel() const { return priceLabel_; }
   const std::shared_ptr<kit::Label>& numberOfOrderLabel() const { return numberOfOrderLabel_; }
-  // Points between the title's end and the content's right edge: 5, or room for one or two marks.
-  double titleRightInset() const { return titleInset_; }
 
  private:
   void setUpViews();

@@ -23,7 +23,6 @@ class VZHomeFiveEntryCell : public kit::CollectionViewCell {
 
   const std::vector<std::shared_ptr<kit::Button>>& buttons() const { return buttons_; }
   const std::shared_ptr<kit::ImageView>& bgView() const { return bgView_; }
-  const ActionBlock& actionBlock() const { return actionBlock_; }
   void setActionBlock(ActionBlock block) { actionBlock_ = std::move(block); }
 
   // The caption of entry i.

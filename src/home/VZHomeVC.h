@@ -141,10 +141,8 @@ class VZHomeVC : public VZBaseVC,
   const std::shared_ptr<lq::RefreshHeader>& refreshHeader() const { return refreshHeader_; }
   const std::shared_ptr<lq::RefreshFooter>& refreshFooter() const { return refreshFooter_; }
   const BannerList& dataOfbannerArray() const { return dataOfbannerArray_; }
-  const ActivityList& dataOfactivitySecondArray() const { return dataOfactivitySecondArray_; }
   const ActivityList& dataOfactivityThreeArray() const { return dataOfactivityThreeArray_; }
   const GoodsList& dataOfGoodsListArray() const { return dataOfGoodsListArray_; }
-  const std::shared_ptr<VZPlazaCycleView>& plazaCycleView() const { return plazaCycleView_; }
   bool is_login() const { return is_login_; }
   void setIs_login(bool v) { is_login_ = v; }
   const std::string& mobile_phone() const { return mobile_phone_; }
@@ -179,7 +177,6 @@ class VZHomeVC : public VZBaseVC,
   // The city-change alert: 0 keeps the chosen city, 1 takes the located one.
   virtual void showAlert();
   void clickedButtonAtIndex(kit::AlertView& alert, long index) override;
-  const std::shared_ptr<kit::AlertView>& cityAlert() const { return cityAlert_; }
   // Keep the chosen city, or take the located one; either shows it and reloads the page.
   virtual void showLastSelectCity();
   virtual void showCurrentLocalCity();

@@ -27,7 +27,6 @@ class VZIndexActiveCell : public kit::CollectionViewCell {
   const std::shared_ptr<VZActivityItem>& item() const { return item_; }
   const kit::IndexPath& indexPath() const { return indexPath_; }
   long type() const { return type_; }
-  long numbersOfSecondSection() const { return numbersOfSecondSection_; }
   const std::shared_ptr<kit::ImageView>& bgView() const { return bgView_; }
   const std::shared_ptr<kit::ImageView>& actImageV() const { return actImageV_; }
   const std::shared_ptr<kit::View>& partLine1() const { return partLine1_; }

@@ -31,15 +31,11 @@ class VZSelectCityViewController : public VZTableBaseVC, public SelectedLocation
 
   std::shared_ptr<selectCityViewDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<selectCityViewDelegate> d) { delegate_ = std::move(d); }
-  uint64_t cityType() const { return cityType_; }
   void setCityType(uint64_t t) { cityType_ = t; }
   // No back button: a city must be chosen.
-  bool hideBackBtn() const { return hideBackBtn_; }
   void setHideBackBtn(bool hide) { hideBackBtn_ = hide; }
   bool isSelected() const { return isSelected_; }
   void setIsSelected(bool selected) { isSelected_ = selected; }
-  bool isAllDataComplete() const { return isAllDataComplete_; }
-  bool isHotDataComplete() const { return isHotDataComplete_; }
   bool isLocation() const { return isLocation_; }
   bool isUnLocationSelected() const { return isUnLocationSelected_; }
   const std::string& province() const { return province_; }

@@ -36,7 +36,6 @@ class VZSelectLocationController : public VZBaseVC,
   const std::shared_ptr<kit::Label>& autoLocationLabel() const { return autoLocationLabel_; }
   const std::string& provinceName() const { return provinceName_; }
   const std::string& cityName() const { return cityName_; }
-  const std::string& xianName() const { return xianName_; }
   const std::shared_ptr<sqlService>& service() const { return service_; }
 
   void startStandLocation();

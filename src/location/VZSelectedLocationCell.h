@@ -20,7 +20,6 @@ class VZSelectedLocationCell : public kit::TableViewCell, public locationDelegat
   void setDelegate(std::weak_ptr<SelectedLocationDelegate> d) { delegate_ = std::move(d); }
   const std::string& province() const { return province_; }
   const std::string& city() const { return city_; }
-  const std::shared_ptr<kit::Label>& locoalWayLabel() const { return locoalWayLabel_; }
   const std::shared_ptr<kit::Label>& cityLabel() const { return cityLabel_; }
   const std::shared_ptr<kit::ActivityIndicatorView>& indicatorView() const { return indicatorView_; }
 

@@ -37,7 +37,6 @@ class VZShopLocationController : public VZBaseVC,
 
   const std::shared_ptr<MAMapView>& mapView() const { return mapView_; }
   bool isSelectedAddress() const { return isSelectedAddress_; }
-  const std::shared_ptr<kit::Button>& backSelfLocationBtn() const { return backSelfLocationBtn_; }
   const std::shared_ptr<kit::Button>& inButton() const { return inButton_; }
   const std::shared_ptr<kit::Button>& outButton() const { return outButton_; }
   const std::shared_ptr<kit::Button>& selectedBtn() const { return selectedBtn_; }

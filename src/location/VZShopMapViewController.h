@@ -23,9 +23,7 @@ class VZShopMapViewController : public VZBaseVC, public MAMapViewDelegate, publi
 
   const std::shared_ptr<kit::Button>& rightBtn() const { return rightBtn_; }
   const std::shared_ptr<MAMapView>& mapView() const { return mapView_; }
-  const std::string& shopName() const { return shopName_; }
   const std::string& latitude() const { return latitude_; }
-  const std::string& lontitude() const { return lontitude_; }
   const std::string& shopAddress() const { return shopAddress_; }
   void setShopAddress(std::string address) { shopAddress_ = std::move(address); }
   const std::shared_ptr<MAPointAnnotation>& shopAnnotation() const { return shopAnnotation_; }

@@ -39,7 +39,6 @@ class VZPersonEditViewController : public VZBaseVC, public kit::TextViewDelegate
   const std::shared_ptr<kit::TextField>& nickTextField() const { return nickTextField_; }
   const std::shared_ptr<VZBasetTextView>& introductTextView() const { return introductTextView_; }
   const std::shared_ptr<kit::Button>& nickRightButton() const { return nickRightButton_; }
-  const std::shared_ptr<kit::Button>& introductRightButton() const { return introductRightButton_; }
   // The two sex rows (type 1), "男" first.
   const std::shared_ptr<kit::Button>& maleButton() const { return maleButton_; }
   const std::shared_ptr<kit::Button>& womanButton() const { return womanButton_; }

@@ -72,7 +72,6 @@ class VZPersonialInfoController : public VZBaseVC,
   const std::shared_ptr<kit::ImageView>& headerIamgeView() const { return headerIamgeView_; }
   const std::shared_ptr<kit::View>& firstBackView() const { return firstBackView_; }
   const std::shared_ptr<kit::View>& nickBackView() const { return nickBackView_; }
-  const std::shared_ptr<VZMePersonInfoCellView>& nickView() const { return nickView_; }
   const std::shared_ptr<VZMePersonInfoCellView>& lqNumberView() const { return lqNumberView_; }
   const std::shared_ptr<VZMePersonInfoCellView>& inviteView() const { return inviteView_; }
   const std::shared_ptr<VZMePersonInfoCellView>& sexView() const { return sexView_; }

@@ -25,7 +25,6 @@ class VZRecommendVC : public VZTableBaseVC,
 
   const std::shared_ptr<kit::TextField>& phoneTextField() const { return phoneTextField_; }
   const std::shared_ptr<VZBasetTextView>& inputTextView() const { return inputTextView_; }
-  const std::shared_ptr<UMFeedback>& feedBack() const { return feedBack_; }
 
   void setFeedbackClient();
   void sendFeedback();

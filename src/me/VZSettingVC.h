@@ -35,7 +35,6 @@ class VZSettingVC : public VZBaseVC,
   const std::shared_ptr<VZSnsModel>& snsModel() const { return snsModel_; }
   void setSnsModel(std::shared_ptr<VZSnsModel> model);
   const std::optional<std::string>& appCache() const { return appCache_; }
-  bool isClearCache() const { return isClearCache_; }
 
   // Row actions.
   void checkIsBinding();

@@ -24,14 +24,11 @@ class VZCountTimeView : public kit::View {
   // Switches the strip to the time-out look.
   void orderPayInvalidate();
 
-  int64_t minuteOfTime() const { return minuteOfTime_; }
-  int64_t secondOfTime() const { return secondOfTime_; }
   // The running countdown, or null once stopped (or never started); the owner stops it.
   const std::shared_ptr<kit::Timer>& timer() const { return timer_; }
   // Stops the countdown where it is.
   void stopTimer();
 
-  const std::shared_ptr<kit::ImageView>& timeIconImageView() const { return timeIconImageView_; }
   const std::shared_ptr<kit::Label>& timeLabel() const { return timeLabel_; }
 
  private:

@@ -26,7 +26,6 @@ class VZOrderPayMoneyCell : public kit::TableViewCell {
 
   const std::shared_ptr<kit::Label>& titleLabel() const { return titleLabel_; }
   const std::shared_ptr<kit::Label>& contentLabel() const { return contentLabel_; }
-  const std::shared_ptr<kit::View>& bottomLineView() const { return bottomLineView_; }
 
  private:
   void setUpOrderPayCell();

@@ -40,7 +40,6 @@ class VZPayResultController : public VZBaseIndicatorVC,
   // What the opener sets.
   int64_t result() const { return result_; }
   void setResult(int64_t v) { result_ = v; }
-  const std::string& errcode() const { return errcode_; }
   void setErrcode(std::string v) { errcode_ = std::move(v); }
   const std::string& order_id() const { return order_id_; }
   void setOrder_id(std::string v) { order_id_ = std::move(v); }
@@ -55,7 +54,6 @@ class VZPayResultController : public VZBaseIndicatorVC,
   const std::shared_ptr<VZCouponsItem>& orderInfo() const { return orderInfo_; }
   void setOrderInfo(std::shared_ptr<VZCouponsItem> v) { orderInfo_ = std::move(v); }
   // The reward packet a successful purchase earned, shared from the reward card under the footer.
-  const std::string& shareRedId() const { return shareRedId_; }
   void setShareRedId(std::string v) { shareRedId_ = std::move(v); }
 
   // The faces, built once on the loop's turn after loading.

@@ -42,7 +42,6 @@ class VZScanCodeToPayVC : public VZBaseVC, public kit::CaptureMetadataOutputObje
 
   const std::shared_ptr<VZPayService>& payService() const { return payService_; }
   const std::shared_ptr<kit::CaptureSession>& captureSession() const { return captureSession_; }
-  const std::shared_ptr<kit::CaptureMetadataOutput>& captureOutput() const { return captureOutput_; }
   const std::shared_ptr<kit::CaptureVideoPreviewLayer>& previewLayer() const { return previewLayer_; }
   const std::shared_ptr<VZSubscribeOrderPayInfo>& orderItem() const { return orderItem_; }
   const std::shared_ptr<kit::ImageView>& sweepLineView() const { return sweepLineView_; }

@@ -39,9 +39,7 @@ class VZMyFollowVC : public VZTableBaseVC, public VZMyFollowCellDelegate {
   void onFollowCellHeaderClick(const std::shared_ptr<VZUserInfoItem>& user) override;
   void onFollowCellShopHeaderClick(const std::shared_ptr<VZShopProfileItem>& shop) override;
 
-  const std::vector<std::shared_ptr<VZFeedItem>>& localArray() const { return localArray_; }
   void setLocalArray(std::vector<std::shared_ptr<VZFeedItem>> items) { localArray_ = std::move(items); }
-  bool isLoadData() const { return isLoadData_; }
   void setIsLoadData(bool v) { isLoadData_ = v; }
   const std::vector<std::shared_ptr<VZFeedItem>>& dataArray() const { return dataArray_; }
   const std::shared_ptr<VZUserService>& userService() const { return userService_; }

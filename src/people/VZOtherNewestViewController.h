@@ -64,7 +64,6 @@ class VZOtherNewestViewController : public VZBaseVC,
   const std::shared_ptr<VZFeedView>& feedView() const { return feedView_; }
   const std::shared_ptr<kit::View>& headerBackView() const { return headerBackView_; }
   const std::shared_ptr<VZNewOtherHeaderView>& headerView() const { return headerView_; }
-  const std::vector<std::string>& menuItmes() const { return menuItmes_; }
   const std::shared_ptr<VZSegmentControl>& segmentControl() const { return segmentControl_; }
   bool isShowAlbum() const { return isShowAlbum_; }
   const std::shared_ptr<kit::View>& backAndShareView() const { return backAndShareView_; }

@@ -67,7 +67,6 @@ class VZUserMessageListVC : public VZBaseVC,
   const std::shared_ptr<VZUserMessageCenterVC>& commentList() const { return commentList_; }
   const std::shared_ptr<VZUserMessageCenterVC>& likeList() const { return likeList_; }
   const std::shared_ptr<VZUserMessageCenterVC>& privateList() const { return privateList_; }
-  const std::shared_ptr<VZUserCommentItem>& commtenItem() const { return commtenItem_; }
   // The reply box last opened for a received comment.
   const std::shared_ptr<kit::ViewController>& replyComposer() const { return replyComposer_; }
 

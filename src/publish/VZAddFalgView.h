@@ -34,7 +34,6 @@ class VZAddFalgView : public kit::View, public kit::TextViewDelegate {
   std::shared_ptr<addFlagViewDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<addFlagViewDelegate> d) { delegate_ = std::move(d); }
   const std::shared_ptr<VZBasetTextView>& inputTextView() const { return inputTextView_; }
-  uint64_t tagCount() const { return tagCount_; }
   void setTagCount(uint64_t n) { tagCount_ = n; }
   const std::vector<std::string>& tags() const { return tags_; }
   const std::shared_ptr<kit::Label>& tipLabel() const { return tipLabel_; }

@@ -64,7 +64,6 @@ class VZPostController : public VZBaseVC {
   const std::shared_ptr<kit::Label>& monthLabel() const { return monthLabel_; }
   const std::shared_ptr<kit::Label>& dayLabel() const { return dayLabel_; }
   const std::shared_ptr<kit::Label>& yearLabel() const { return yearLabel_; }
-  const std::shared_ptr<kit::TapGestureRecognizer>& tapOutside() const { return tap_; }
 
  private:
   void fadeOut(std::function<void()> then, bool holdWeakly);

@@ -47,7 +47,6 @@ class VZPostFlagController : public VZBaseVC,
   const std::shared_ptr<kit::ScrollView>& flagScrollView() const { return flagScrollView_; }
   const std::shared_ptr<kit::TableView>& flagTableView() const { return flagTableView_; }
   const std::shared_ptr<kit::Button>& rightBtn() const { return rightBtn_; }
-  const std::shared_ptr<kit::View>& topflagView() const { return topflagView_; }
   const std::shared_ptr<kit::Button>& manAddButton() const { return manAddButton_; }
   const std::shared_ptr<VZSearchService>& searchService() const { return searchService_; }
   // The manual panel, made on first use.

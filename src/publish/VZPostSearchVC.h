@@ -42,7 +42,6 @@ class VZPostSearchVC : public VZBaseVC,
 
   std::shared_ptr<VZPostSearchDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<VZPostSearchDelegate> d) { delegate_ = std::move(d); }
-  bool isPost() const { return isPost_; }
   void setIsPost(bool v) { isPost_ = v; }
   const std::optional<std::string>& store_id() const { return store_id_; }
   void setStore_id(std::optional<std::string> id) { store_id_ = std::move(id); }
@@ -50,8 +49,6 @@ class VZPostSearchVC : public VZBaseVC,
   const ShopList& dataArray() const { return dataArray_; }
   const std::optional<std::string>& city() const { return city_; }
   const std::optional<std::string>& province() const { return province_; }
-  double laitude() const { return laitude_; }
-  double lonlatude() const { return lonlatude_; }
   const std::shared_ptr<VZShopService>& shopService() const { return shopService_; }
   const std::shared_ptr<VZSearchService>& searchService() const { return searchService_; }
   const std::shared_ptr<VZStoreLeftView>& leftView() const { return leftView_; }

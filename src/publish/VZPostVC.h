@@ -74,7 +74,6 @@ class VZPostVC : public VZBaseVC, public VZResultDelegate, public kit::TextViewD
   const std::vector<double>& saveAngleArray() const { return saveAngleArray_; }
   void setSaveAngleArray(std::vector<double> angles) { saveAngleArray_ = std::move(angles); }
   // Set by nobody on the try-on road; when set as the view loads the page skips its saving state.
-  const kit::ImagePtr& shareImage() const { return shareImage_; }
   void setShareImage(kit::ImagePtr image) { shareImage_ = std::move(image); }
 
   // Building the page, in the order viewDidLoad runs them.
@@ -155,7 +154,6 @@ class VZPostVC : public VZBaseVC, public VZResultDelegate, public kit::TextViewD
 
   // Views and state.
   const std::shared_ptr<VZHeaderView>& headerView() const { return headerView_; }
-  const std::shared_ptr<kit::ImageView>& gaussImageView() const { return gaussImageView_; }
   const std::shared_ptr<kit::Label>& savedLbl() const { return savedLbl_; }
   const std::shared_ptr<kit::ActivityIndicatorView>& activityIndicatorView() const { return activityIndicatorView_; }
   const std::shared_ptr<VZCameraBasetTextView>& titleTextView() const { return titleTextView_; }

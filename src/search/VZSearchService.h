@@ -62,10 +62,8 @@ class VZSearchService : public VZBaseNetService {
   uint32_t searchRule() const { return searchRule_; }
   // 1: post searches send the signed-in user's id as "user_id".
   void setSearchUser(int32_t u) { searchUser_ = u; }
-  int32_t searchUser() const { return searchUser_; }
   // The goods search looks for goods served at home.
   void setIsToHome(bool v) { isToHome_ = v; }
-  bool isToHome() const { return isToHome_; }
   // Width of a waterfall column; post results get their heights for it.
   void setColWidth(double w) { colWidth_ = w; }
   double colWidth() const { return colWidth_; }
@@ -117,8 +115,6 @@ class VZSearchService : public VZBaseNetService {
   int64_t postIndex() const { return postIndex_; }
   int64_t storeIndex() const { return storeIndex_; }
   int64_t userIndex() const { return userIndex_; }
-  int64_t coureseIndex() const { return coureseIndex_; }
-  int64_t styleIndex() const { return styleIndex_; }
   int64_t commonGoodsListIndex() const { return commonGoodsListIndex_; }
   // For a list whose first pages another screen has already fetched: the next page asked is the one
   // after `index`.

@@ -44,10 +44,8 @@ class VZBaseNetService : public kit::Object {
   void setImageDataForUpLoading(std::string data) { imageDataForUpLoading_ = std::move(data); }
   const std::optional<kit::Error>& error() const { return error_; }
   void setError(std::optional<kit::Error> error) { error_ = std::move(error); }
-  std::shared_ptr<const nlohmann::json> responseObject() const { return responseObject_; }
   int64_t networkType() const { return networkType_; }
   void setNetworkType(int64_t type) { networkType_ = type; }
-  const lq::ResponseReader& responseSerializer() const { return responseReader_; }
 
   // Form POST to the API base ("onLineApi"), the secure base ("onLineSecureApi") and the
   // architect base; GET of the API base without parameters; the WeChat GET.

@@ -83,10 +83,7 @@ class VZHomeService : public VZBaseNetService {
   int32_t type() const { return type_; }
   void setType(int32_t t) { type_ = t; }
   // The last page of each list that arrived (-1 before any).
-  int64_t hotIndex() const { return hotIndex_; }
-  int64_t newestIndex() const { return newestIndex_; }
   int64_t bannerIndex() const { return bannerIndex_; }
-  int64_t tagIndex() const { return tagIndex_; }
 
   // "mapi/get_one_homepage_style" with the given form; the whole reply goes to `success`.
   void getHomePageStyle(const nlohmann::json& parameters, Success success, Failure failure);

@@ -24,7 +24,6 @@ class VZCommonShareView : public kit::View, public VZShareHiding {
 
   void addShareItemView(const std::shared_ptr<ShareItemView>& item);
   void addButtonView(const std::shared_ptr<ButtonView>& button);
-  const std::vector<std::shared_ptr<kit::View>>& iconBtnArray() const { return targets_; }
 
   int64_t numberOfButtonPerLine() const { return perLine_; }
   void setNumberOfButtonPerLine(int64_t n) { perLine_ = n; }

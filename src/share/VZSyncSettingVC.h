@@ -34,8 +34,6 @@ class VZSyncSettingVC : public VZBaseVC, public VZResultDelegate {
   const std::shared_ptr<kit::View>& backView() const { return backView_; }
   const std::shared_ptr<kit::Switch>& sinaBtn() const { return sinaBtn_; }
   const std::shared_ptr<kit::Switch>& qqBtn() const { return qqBtn_; }
-  const std::shared_ptr<VZSnsData>& sinaSyncData() const { return sinaSyncData_; }
-  const std::shared_ptr<VZSnsData>& qqSyncData() const { return qqSyncData_; }
 
  private:
   std::shared_ptr<kit::View> makeRow(double y, const char* icon, kit::Rect iconFrame, const char* text,

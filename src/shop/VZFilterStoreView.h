@@ -44,7 +44,6 @@ class VZFilterStoreView : public kit::View, public kit::TableViewDataSource, pub
   const std::vector<std::shared_ptr<filterItem>>& dropItems() const { return dropItems_; }
   const std::vector<std::string>& titleArray() const { return titleArray_; }
   const std::vector<std::string>& imageArray() const { return imageArray_; }
-  const SureHandle& sureHandle() const { return sureHandle_; }
   void setSureHandle(SureHandle handle) { sureHandle_ = std::move(handle); }
   const std::shared_ptr<kit::View>& bgView() const { return bgView_; }
   const std::shared_ptr<kit::TableView>& tableView() const { return tableView_; }
@@ -52,7 +51,6 @@ class VZFilterStoreView : public kit::View, public kit::TableViewDataSource, pub
   const std::shared_ptr<kit::View>& top() const { return top_; }
   const std::shared_ptr<kit::Label>& titleLabel() const { return titleLabel_; }
   const std::shared_ptr<kit::Button>& sureButton() const { return sureButton_; }
-  double offsetY() const { return offsetY_; }
 
   // Actions.
   void sureClick();

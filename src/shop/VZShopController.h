@@ -69,7 +69,6 @@ class VZShopController : public VZTableBaseVC,
   const std::shared_ptr<VZShopService>& shopService() const { return shopService_; }
   const std::shared_ptr<VZSearchService>& searchService() const { return searchService_; }
   const std::vector<std::shared_ptr<VZShopProfileItem>>& storeDataArray() const { return storeDataArray_; }
-  const std::vector<std::string>& headerTitles() const { return headerTitles_; }
   const std::shared_ptr<VZExtendSegmentView>& headerV() const { return headerV_; }
   const std::shared_ptr<VZCompoundListView>& areaList() const { return areaList_; }
   const std::shared_ptr<kit::View>& topView() const { return topView_; }
@@ -80,7 +79,6 @@ class VZShopController : public VZTableBaseVC,
   const std::string& locationCity() const { return locationCity_; }
   const std::optional<std::string>& latitude() const { return latitude_; }
   const std::optional<std::string>& longitude() const { return longitude_; }
-  int64_t secondeType() const { return secondeType_; }
   const std::string& searchText() const { return searchText_; }
   void setSearchText(std::string text) { searchText_ = std::move(text); }
   const std::optional<std::string>& district() const { return district_; }

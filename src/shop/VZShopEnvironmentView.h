@@ -28,7 +28,6 @@ class VZShopEnvironmentView : public kit::View, public lq::SwipeViewDataSource, 
   // The application delegate's window, else the key window.
   static std::shared_ptr<kit::Window> mainWindow();
 
-  const std::string& shopIcon() const { return shopIcon_; }
   void setShopIcon(std::string icon) { shopIcon_ = std::move(icon); }
   const std::vector<std::shared_ptr<VZImageItem>>& dataArray() const { return dataArray_; }
   void setDataArray(std::vector<std::shared_ptr<VZImageItem>> photos) { dataArray_ = std::move(photos); }

@@ -17,7 +17,6 @@ class VZShopQRCodeSave {
 
   // Writes the picture to the photo album (or reports at once as above).
   void save(const kit::ImagePtr& image, Report report);
-  bool isSaved() const { return state_->saved; }
 
  private:
   struct State {

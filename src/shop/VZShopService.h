@@ -130,27 +130,20 @@ class VZShopService : public VZBaseNetService {
   static ShopList convertShops(const nlohmann::json& records);
 
   // The page counters: the index of the last page that arrived (0 at first).
-  int32_t distancePage() const { return distancePage_; }
   void setDistancePage(int32_t v) { distancePage_ = v; }
   int32_t recommendPage() const { return recommendPage_; }
   void setRecommendPage(int32_t v) { recommendPage_ = v; }
   int32_t shopListPage() const { return shopListPage_; }
   void setShopListPage(int32_t v) { shopListPage_ = v; }
-  int32_t storeListToHomeIndex() const { return storeListToHomeIndex_; }
   void setStoreListToHomeIndex(int32_t v) { storeListToHomeIndex_ = v; }
   int32_t searchIndex() const { return searchIndex_; }
   void setSearchIndex(int32_t v) { searchIndex_ = v; }
-  int32_t storeGoodsIndex() const { return storeGoodsIndex_; }
   void setStoreGoodsIndex(int32_t v) { storeGoodsIndex_ = v; }
-  int32_t storeNailIndex() const { return storeNailIndex_; }
   void setStoreNailIndex(int32_t v) { storeNailIndex_ = v; }
-  int32_t manicuristsIndex() const { return manicuristsIndex_; }
   void setManicuristsIndex(int32_t v) { manicuristsIndex_ = v; }
-  int32_t platformIndex() const { return platformIndex_; }
   void setPlatformIndex(int32_t v) { platformIndex_ = v; }
   int32_t evalutionIndex() const { return evalutionIndex_; }
   void setEvalutionIndex(int32_t v) { evalutionIndex_ = v; }
-  int32_t goodsEvalutionIndex() const { return goodsEvalutionIndex_; }
   void setGoodsEvalutionIndex(int32_t v) { goodsEvalutionIndex_ = v; }
   // What is evaluated: 0 a shop, 1 a goods, 2 a group deal. Set before each evaluation request.
   uint64_t evalutionType() const { return evalutionType_; }

@@ -56,10 +56,8 @@ class VZStoreDetailController : public VZBaseVC,
   int type() const { return type_; }
   long currentIndex() const { return currentIndex_; }
   bool floating() const { return floating_; }
-  double orgin_h() const { return orgin_h_; }
   bool loadingRed() const { return loadingRed_; }
   // {"store_id": id} once the page knows an id.
-  const std::optional<std::string>& storeIdParameter() const { return storeIdParameter_; }
   const std::vector<std::shared_ptr<VZRedPacketItem>>& redsArray() const { return redsArray_; }
 
   const std::shared_ptr<VZShopService>& shopService() const { return shopService_; }

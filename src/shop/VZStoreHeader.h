@@ -47,10 +47,8 @@ class VZStoreHeader : public kit::View {
   const std::shared_ptr<kit::Label>& fansLabel() const { return fansLabel_; }
   const std::shared_ptr<kit::ImageView>& arrowView() const { return arrowView_; }
   const std::shared_ptr<kit::Label>& addressLabel() const { return addressLabel_; }
-  const std::shared_ptr<kit::Button>& addressButton() const { return addressButton_; }
   const std::shared_ptr<kit::Button>& callBtn() const { return callBtn_; }
   const std::shared_ptr<VZShopProfileItem>& item() const { return item_; }
-  bool ismyStore() const { return ismyStore_; }
 
   // The controls' actions, each passed on to the delegate.
   void logoTap();

@@ -17,7 +17,6 @@ class VZDetaiImageTextBuyView : public kit::View {
                             const std::optional<std::string>& price);
   void layoutSubviews() override;
 
-  const std::shared_ptr<kit::ImageView>& leftIamgeView() const { return leftIamgeView_; }
   const std::shared_ptr<kit::Label>& titleLabel() const { return titleLabel_; }
   const std::shared_ptr<kit::Label>& priceLabel() const { return priceLabel_; }
 

@@ -169,7 +169,6 @@ class VZDetailImageTextViewController : public VZBaseVC,
   const std::shared_ptr<kit::Button>& fellowButton() const { return fellowButton_; }
   const std::shared_ptr<kit::View>& recommendView() const { return recommendView_; }
   const std::shared_ptr<kit::Label>& recommendTitleLabel() const { return recommendTitleLabel_; }
-  const std::shared_ptr<kit::Label>& recommendTimeLabel() const { return recommendTimeLabel_; }
   const std::shared_ptr<kit::ImageView>& recommendImageView() const { return recommendImageView_; }
   const std::shared_ptr<VZBannerItem>& recommendItem() const { return recommendItem_; }
   const std::shared_ptr<VZActivityView>& activityView() const { return activityView_; }

@@ -24,7 +24,6 @@ class KM2DNailBridge : public kit::Object {
   // Forgets filter k's state alone (0 to 4): the next call returns point k unchanged.
   void restartFinger(size_t k);
 
-  std::shared_ptr<KM2DNail> myKM2DNail() const { return myKM2DNail_; }
   void setMyKM2DNail(std::shared_ptr<KM2DNail> v) { myKM2DNail_ = std::move(v); }
 
  private:

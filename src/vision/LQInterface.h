@@ -76,7 +76,6 @@ class LQInterface : public kit::Object {
   void setIsFingerDetected(bool v) { isFingerDetected_ = v; }
   bool isManualRecognition() const { return isManualRecognition_; }
   void setIsManualRecognition(bool v) { isManualRecognition_ = v; }
-  int32_t street_no() const { return street_no_; }
   void setStreet_no(int32_t v) { street_no_ = v; }
   int32_t pos() const { return pos_; }
   void setPos(int32_t v) { pos_ = v; }
@@ -88,11 +87,8 @@ class LQInterface : public kit::Object {
   void setPositionX(std::shared_ptr<NumberArray> v) { positionX_ = std::move(v); }
   std::shared_ptr<NumberArray> positionY() const { return positionY_; }
   void setPositionY(std::shared_ptr<NumberArray> v) { positionY_ = std::move(v); }
-  std::shared_ptr<NumberArray> anglesArray() const { return anglesArray_; }
   void setAnglesArray(std::shared_ptr<NumberArray> v) { anglesArray_ = std::move(v); }
-  std::shared_ptr<PointArray> tipsArray() const { return tipsArray_; }
   void setTipsArray(std::shared_ptr<PointArray> v) { tipsArray_ = std::move(v); }
-  std::shared_ptr<PointArray> bottomsArray() const { return bottomsArray_; }
   void setBottomsArray(std::shared_ptr<PointArray> v) { bottomsArray_ = std::move(v); }
   kit::ImagePtr testImg() const { return testImg_; }
   void setTestImg(kit::ImagePtr v) { testImg_ = std::move(v); }
@@ -104,9 +100,7 @@ class LQInterface : public kit::Object {
   void setHandContour(kit::ImagePtr v) { HandContour_ = std::move(v), drawHandContour_ = nullptr; }
   int64_t PalmRadius() const { return PalmRadius_; }
   void setPalmRadius(int64_t v) { PalmRadius_ = v; }
-  std::shared_ptr<std::vector<double>> colorAtTouchPoint() const { return colorAtTouchPoint_; }
   void setColorAtTouchPoint(std::shared_ptr<std::vector<double>> v) { colorAtTouchPoint_ = std::move(v); }
-  double skinThreshold() const { return skinThreshold_; }
   void setSkinThreshold(double v) { skinThreshold_ = v; }
   kit::Point PalmCentor() const { return PalmCentor_; }
   void setPalmCentor(kit::Point v) { PalmCentor_ = v; }

@@ -127,8 +127,6 @@ class VZCommitOrderVC : public VZBaseVC,
   const std::shared_ptr<VZRedPacketItem>& platformRedItem() const { return platformRedItem_; }
   const std::shared_ptr<VZRedPacketItem>& storeRedItem() const { return storeRedItem_; }
   const std::string& strOfRedCell() const { return strOfRedCell_; }
-  const std::string& strOfStoreRedCell() const { return strOfStoreRedCell_; }
-  const std::string& strOfPayCell() const { return strOfPayCell_; }
   const std::optional<std::string>& platformRedStr() const { return platformRedStr_; }
   const std::optional<std::string>& storeRedStr() const { return storeRedStr_; }
   const std::shared_ptr<AffirExtinfo>& affirExtinfoOfStore() const { return affirExtinfoOfStore_; }
@@ -136,10 +134,8 @@ class VZCommitOrderVC : public VZBaseVC,
   const std::shared_ptr<AffirExtinfo>& affirExtinfoOfUnenableEdit() const { return affirExtinfoOfUnenableEdit_; }
   const std::shared_ptr<VZCommonAddressItem>& selectAddressItem() const { return selectAddressItem_; }
   int64_t delayDays() const { return delayDays_; }
-  int64_t numberOfGetBusyWeekTimes() const { return numberOfGetBusyWeekTimes_; }
   bool isOrderFailByTime() const { return isOrderFailByTime_; }
   bool isOrderFailByAddress() const { return isOrderFailByAddress_; }
-  bool isCheckoutOrderType() const { return isCheckoutOrderType_; }
   const std::shared_ptr<VZSubscribeOrderPayInfo>& orderItem() const { return orderItem_; }
   const std::shared_ptr<kit::TableView>& commitOrderTableView() const { return commitOrderTableView_; }
   const std::shared_ptr<kit::TableView>& payTypeTableView() const { return payTypeTableView_; }

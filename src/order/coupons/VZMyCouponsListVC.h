@@ -29,7 +29,6 @@ class VZMyCouponsListVC : public VZBaseVC,
   void goBack() override;
 
   // Opened after a payment the service has not confirmed.
-  bool fromPay() const { return fromPay_; }
   void setFromPay(bool v) { fromPay_ = v; }
   int64_t pageIndex() const { return pageIndex_; }
   void setPageIndex(int64_t v) { pageIndex_ = v; }

@@ -26,7 +26,6 @@ class VZMyCouponsTableViewCell : public kit::TableViewCell {
 
   const std::shared_ptr<kit::Label>& consumeLabel() const { return consumeLabel_; }
   const std::shared_ptr<kit::Label>& statusLabel() const { return statusLabel_; }
-  const std::shared_ptr<kit::ImageView>& fengeImageView1() const { return fengeImageView1_; }
 
  private:
   std::shared_ptr<kit::Label> consumeLabel_;

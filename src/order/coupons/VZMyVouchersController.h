@@ -49,7 +49,6 @@ class VZMyVoucherCell : public kit::TableViewCell {
   void setDelegate(std::weak_ptr<orderCellDelegate> d) { delegate_ = std::move(d); }
   const std::shared_ptr<kit::View>& bgView() const { return bgView_; }
   const std::shared_ptr<kit::Label>& order_idLabel() const { return order_idLabel_; }
-  const std::shared_ptr<kit::ImageView>& order_imageView() const { return order_imageView_; }
   const std::shared_ptr<kit::Label>& order_nameLabel() const { return order_nameLabel_; }
   const std::shared_ptr<kit::Label>& priceLabel() const { return priceLabel_; }
   const std::shared_ptr<kit::Label>& countLabel() const { return countLabel_; }

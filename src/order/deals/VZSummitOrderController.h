@@ -79,10 +79,8 @@ class VZSummitOrderController : public VZBaseVC, public VZResultDelegate, public
   const std::shared_ptr<loginView>& lgView();
   const std::shared_ptr<::payView>& payView() const { return payView_; }
   const std::shared_ptr<VScrollView>& conScrol() const { return conScrol_; }
-  const std::shared_ptr<VZPayService>& sendService() const { return sendService_; }
   const std::shared_ptr<VZSnsModel>& snsModel() const { return snsModel_; }
   const std::shared_ptr<myCouponsItem>& myItem() const { return myItem_; }
-  const std::optional<std::string>& bindNumber() const { return bindNumber_; }
   // The order total in fen, as last published by the quantity block.
   int64_t total() const { return total_; }
 

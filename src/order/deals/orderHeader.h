@@ -22,7 +22,6 @@ class orderHeader : public kit::View {
   void setUpView(const std::shared_ptr<VZCouponsItem>& item);
   void clickSelf();
 
-  const std::shared_ptr<VZCouponsItem>& couponsItem() const { return couponsItem_; }
   const std::shared_ptr<kit::ImageView>& headerImage() const { return headerImage_; }
   const std::shared_ptr<kit::Label>& couponsName() const { return couponsName_; }
   const std::shared_ptr<kit::Label>& realPrice() const { return realPrice_; }

@@ -35,11 +35,9 @@ class summitOrderView : public kit::View, public kit::TextFieldDelegate {
 
   // The unit price as a decimal text: shown as "￥%@" in both price labels and published as the
   // total, as it stands. The owner calls it right after creating the view, at quantity 1.
-  const std::string& per_price() const { return per_price_; }
   void setPer_price(const std::string& price);
   uint64_t maxCount() const { return maxCount_; }
   void setMaxCount(uint64_t count) { maxCount_ = count; }
-  const std::string& lastText() const { return lastText_; }
 
   // The published total: the exact product's shortest decimal text ("119.8", "0").
   const std::optional<std::string>& totalString() const { return totalString_; }

@@ -40,16 +40,12 @@ class VZDrawbackController : public VZBaseVC, public customDelegate {
   void confirmDrawBack();
   void dismissKeyBoard();
 
-  // The refund of one code in fen (0 without codes or without refundable codes).
-  int64_t refundUnitFen() const { return refundUnitFen_; }
   // The "items_list" entries of the first `count` refundable codes.
   std::vector<std::string> refundEntries(int64_t count) const;
   // The number of codes that can be refunded.
   int64_t refundableCount() const;
 
-  const std::shared_ptr<kit::ScrollView>& baseScroView() const { return baseScroView_; }
   const std::shared_ptr<summitOrderView>& topView() const { return topView_; }
-  const std::shared_ptr<kit::Label>& refundTip() const { return refundTip_; }
   const std::shared_ptr<drawbackReason>& backReason() const { return backReason_; }
   const std::shared_ptr<kit::Button>& confirmButton() const { return confirmButton_; }
   const std::shared_ptr<kit::View>& toolView() const { return toolView_; }

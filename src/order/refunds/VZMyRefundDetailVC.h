@@ -23,7 +23,6 @@ class VZMyRefundDetailVC : public VZBaseVC, public VZShopInfoViewDelegate {
   void viewDidLoad() override;
   PageAppearance pageAppearance() const override;
 
-  const std::shared_ptr<VZSubscribeOrderInfo>& userOrderItem() const { return userOrderItem_; }
   void setUserOrderItem(std::shared_ptr<VZSubscribeOrderInfo> item) { userOrderItem_ = std::move(item); }
 
   void getMyOrderDetail();

@@ -18,7 +18,6 @@ class VZOrderProcessView : public kit::View {
   int64_t selectedIndex() const { return selectedIndex_; }
   // Lights the steps up to the index (and no others).
   void setSelectedIndex(int64_t index);
-  const std::vector<std::string>& strOfStatusArray() const { return strOfStatusArray_; }
   // The spacing between two marks.
   double spacing() const;
 

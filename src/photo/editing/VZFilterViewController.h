@@ -111,7 +111,6 @@ class VZFilterViewController : public VZBaseVC,
   void setSaveAngleArray(std::vector<double> angles) { saveAngleArray_ = std::move(angles); }
 
   // Page state.
-  int64_t filterIndex() const { return filterIndex_; }
   float currentLevel() const { return currentLevel_; }
   int64_t previewCounter() const { return previewCounter_; }
   bool togetTargetImage() const { return togetTargetImage_; }
@@ -121,8 +120,6 @@ class VZFilterViewController : public VZBaseVC,
   const std::shared_ptr<VZToolView>& filterSelectView() const { return filterSelectView_; }
   const std::shared_ptr<VZSilderView>& sliderView() const { return sliderView_; }
   const std::shared_ptr<ImageFilter>& imageFilterEngine() const { return imageFilterEngine_; }
-  const std::shared_ptr<TableViewImageFilter>& thumbImageFilter() const { return thumbImageFilter_; }
-  const std::shared_ptr<ColorBalanceIOS>& colorBalanceEngine() const { return colorBalanceEngine_; }
 
  private:
   void initialGrindSkinEngine();

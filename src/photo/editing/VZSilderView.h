@@ -23,7 +23,6 @@ class VZSilderView : public kit::View {
   static std::string percentageText(float value);
 
   const std::shared_ptr<kit::Label>& percentLbl() const { return percentLbl_; }
-  const ValueChangeBlock& valueChangeBlock() const { return valueChangeBlock_; }
   std::shared_ptr<kit::Slider> slider();
 
  private:

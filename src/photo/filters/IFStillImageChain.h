@@ -27,9 +27,7 @@ class IFStillImageChain : public lq::PipelineView {
   const kit::ImagePtr& rawImage() const { return rawImage_; }
   const std::shared_ptr<lq::PipelineView>& gpuImageView() const { return gpuImageView_; }
   const std::shared_ptr<lq::PipelineView>& gpuImageView_HD() const { return gpuImageView_HD_; }
-  const std::shared_ptr<lq::PassthroughFilter>& rotationFilter() const { return rotationFilter_; }
   const std::shared_ptr<IFImageFilter>& filter() const { return filter_; }
-  const std::shared_ptr<IFImageFilter>& internalFilter() const { return internalFilter_; }
   // Map slot k (1–5) of the look in use.
   const std::shared_ptr<lq::Picture>& sourcePicture(int k) const { return sourcePictures_.at(k - 1); }
   const std::shared_ptr<lq::Picture>& stillImageSource() const { return stillImageSource_; }

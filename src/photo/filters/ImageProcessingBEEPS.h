@@ -24,7 +24,6 @@ class ImageProcessingBEEPS {
   static kit::ImagePtr createImageFromRGBAs(std::unique_ptr<unsigned char[]> bytes, int width, int height);
 
   // The bitmap being produced (not owned).
-  unsigned char* classRawData() const { return classRawData_; }
   void setClassRawData(unsigned char* data) { classRawData_ = data; }
 
  private:

@@ -34,7 +34,6 @@ class TableViewImageFilter : public IFStillImageChain {
   void forceSwitchToNewFilter(int index);
   void switchToNewFilter();
 
-  const TableViewBlock& tableViewBlock() const { return tableViewBlock_; }
   void setTableViewBlock(TableViewBlock block) { tableViewBlock_ = std::move(block); }
   std::shared_ptr<TableViewImageFilterDelegate> chdelegate() const { return chdelegate_.lock(); }
   void setChdelegate(const std::shared_ptr<TableViewImageFilterDelegate>& delegate) { chdelegate_ = delegate; }

@@ -36,7 +36,6 @@ class CreateGifTool : public kit::Object {
   kit::ImagePtr frameImage(kit::Size size, double radians);
   void drawNialForEachImageItem() {}
 
-  kit::Size itemImageSize() const { return itemImageSize_; }
   void setItemImageSize(kit::Size size) { itemImageSize_ = size; }
 
  private:

@@ -48,9 +48,7 @@ class VZLibraryMoreSelectViewController : public VZBaseVC,
   void setIsAdd(bool isAdd) { isAdd_ = isAdd; }
   int64_t numberOfSelected() const { return numberOfSelected_; }
   void setNumberOfSelected(int64_t n) { numberOfSelected_ = n; }
-  int64_t numberOfLastSelected() const { return numberOfLastSelected_; }
   void setNumberOfLastSelected(int64_t n) { numberOfLastSelected_ = n; }
-  const std::vector<kit::PhotoAsset>& selectedImageArray() const { return selectedImageArray_; }
   void setSelectedImageArray(std::vector<kit::PhotoAsset> assets) { selectedImageArray_ = std::move(assets); }
   const std::optional<std::string>& store_id() const { return store_id_; }
   void setStore_id(std::optional<std::string> id) { store_id_ = std::move(id); }

@@ -39,7 +39,6 @@ class VZLibraryPostController : public VZTableBaseVC {
   void setIsAdd(bool v) { isAdd_ = v; }
   int64_t type() const { return type_; }
   void setType(int64_t v) { type_ = v; }
-  int64_t imageCount() const { return imageCount_; }
   void setImageCount(int64_t v) { imageCount_ = v; }
   const std::optional<std::string>& store_id() const { return store_id_; }
   void setStore_id(std::optional<std::string> v) { store_id_ = std::move(v); }

@@ -17,7 +17,6 @@ class SectionHeaderView : public kit::CollectionReusableView {
 
   const std::string& sectionTitle() const { return sectionTitle_; }
   void setSectionTitle(const std::string& title);
-  const std::shared_ptr<kit::Label>& tagTypeLbl() const { return tagTypeLbl_; }
 
  private:
   void createTagTypeLblWithFrame(const kit::Rect& frame);

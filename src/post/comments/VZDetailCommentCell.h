@@ -24,13 +24,11 @@ class VZDetailCommentCell : public kit::TableViewCell {
   std::shared_ptr<VZDetailCommentDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<VZDetailCommentDelegate> d) { delegate_ = std::move(d); }
   const std::shared_ptr<VZNewCommentItem>& postCommentItem() const { return postCommentItem_; }
-  bool isRoot() const { return isRoot_; }
   void setIsRoot(bool r) { isRoot_ = r, setNeedsLayout(); }
   const std::shared_ptr<kit::ImageView>& userImage() const { return userImage_; }
   const std::shared_ptr<kit::Label>& userNameLabel() const { return userNameLabel_; }
   const std::shared_ptr<kit::Label>& timeLabel() const { return timeLabel_; }
   const std::shared_ptr<kit::Label>& contentLabel() const { return contentLabel_; }
-  const std::shared_ptr<kit::View>& commentView() const { return commentView_; }
 
  private:
   std::weak_ptr<VZDetailCommentDelegate> delegate_;

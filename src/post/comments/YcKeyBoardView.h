@@ -30,7 +30,6 @@ class YcKeyBoardView : public kit::View,
   const std::shared_ptr<kit::CollectionView>& showImageCV() const { return showImageCV_; }
   const std::shared_ptr<kit::TextField>& textView() const { return textView_; }
   std::vector<kit::ImagePtr>& imageArray() { return imageArray_; }
-  double textViewWidth() const { return textViewWidth_; }
 
   bool textFieldShouldReturn(kit::TextField& field) override;
   int64_t numberOfItemsInSection(kit::CollectionView&, int64_t section) override;

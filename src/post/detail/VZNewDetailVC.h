@@ -102,8 +102,6 @@ class VZNewDetailVC : public VZBaseVC,
   void setCurrentIndex(int64_t i) { currentIndex_ = i; }
   const std::shared_ptr<VZNewPostDetail1Item>& detailObject() const { return detailObject_; }
   const std::shared_ptr<VZPostService>& postService() const { return postService_; }
-  const std::vector<std::shared_ptr<VZImageItem>>& postImageArray() const { return postImageArray_; }
-  const std::vector<std::shared_ptr<VZFansItem>>& postLikeArray() const { return postLikeArray_; }
   const std::vector<std::shared_ptr<VZNewCommentItem>>& postCommentArray() const { return postCommentArray_; }
   int64_t likeNum() const { return likeNum_; }
   void setLikeNum(int64_t n) { likeNum_ = n; }

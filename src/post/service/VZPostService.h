@@ -86,8 +86,6 @@ class VZPostService : public VZBaseNetService {
 
   int64_t postCommentPage() const { return postCommentPage_; }
   int64_t postLikepage() const { return postLikepage_; }
-  int64_t topicPostPage() const { return topicPostPage_; }
-  int64_t topEntrancePage() const { return topEntrancePage_; }
 
  private:
   // A form request: the keys that must hold a value, the keys copied always and those copied when

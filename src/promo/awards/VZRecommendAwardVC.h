@@ -52,7 +52,6 @@ class VZRecommendAwardVC : public VZBaseVC, public VZRecommendAlterViewDelegate 
   const std::shared_ptr<kit::View>& contentView() const { return contentView_; }
   const std::shared_ptr<kit::ImageView>& backImageView() const { return backImageView_; }
   const std::shared_ptr<kit::Label>& tipsLabel() const { return tipsLabel_; }
-  const std::shared_ptr<kit::Button>& recommendFriendsButton() const { return recommendFriendsButton_; }
   const std::shared_ptr<kit::Button>& shareButton() const { return shareButton_; }
   const std::shared_ptr<kit::Button>& watchActivityButton() const { return watchActivityButton_; }
   const std::shared_ptr<VZHadMoneyView>& hadMoneyView() const { return hadMoneyView_; }
@@ -75,7 +74,6 @@ class VZRecommendAwardVC : public VZBaseVC, public VZRecommendAlterViewDelegate 
   std::shared_ptr<kit::View> contentView_;
   std::shared_ptr<kit::ImageView> backImageView_;
   std::shared_ptr<kit::Label> tipsLabel_;
-  std::shared_ptr<kit::Button> recommendFriendsButton_;
   std::shared_ptr<kit::Button> shareButton_;
   std::shared_ptr<kit::Button> watchActivityButton_;
   std::shared_ptr<VZHadMoneyView> hadMoneyView_;

@@ -15,7 +15,6 @@ class VZRecommendAwardView : public kit::View {
 
   const std::shared_ptr<kit::ImageView>& leftImageView() const { return leftImageView_; }
   const std::shared_ptr<kit::Label>& titleLabel() const { return titleLabel_; }
-  const std::shared_ptr<kit::Label>& hotLabel() const { return hotLabel_; }
   const std::shared_ptr<kit::ImageView>& rightArrowImageView() const { return rightArrowImageView_; }
 
  private:

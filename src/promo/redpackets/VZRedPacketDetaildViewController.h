@@ -41,7 +41,6 @@ class VZRedPacketDetaildViewController : public VZTableBaseVC, public locationDe
   const std::shared_ptr<VZPayService>& payService() const { return payService_; }
   const std::string& lattude() const { return lattude_; }
   const std::string& longitude() const { return longitude_; }
-  bool isFirstLoad() const { return isFirstLoad_; }
 
  private:
   bool isPlatform() const;

@@ -32,8 +32,6 @@ class redPacket : public kit::View {
 
   std::shared_ptr<customDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<customDelegate> d) { delegate_ = std::move(d); }
-  const std::shared_ptr<kit::Label>& redPacketName() const { return redPacketName_; }
-  const std::shared_ptr<kit::Label>& totalCouponLabel() const { return totalCouponLabel_; }
   const std::shared_ptr<kit::View>& codeLine() const { return codeLine_; }
   const std::shared_ptr<kit::Label>& needMore() const { return needMore_; }
   const std::shared_ptr<kit::Label>& needMoreMoney() const { return needMoreMoney_; }

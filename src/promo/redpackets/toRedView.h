@@ -14,7 +14,6 @@ class toRedView : public kit::View {
   // The row button's action: runs the block when one is set.
   void toRed();
 
-  const std::shared_ptr<kit::Label>& redLabel() const { return redLabel_; }
   const std::shared_ptr<kit::Label>& redValueLabel() const { return redValueLabel_; }
   const std::function<void()>& rblock() const { return rblock_; }
   // A nil block leaves the block held in place.

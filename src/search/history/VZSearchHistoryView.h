@@ -28,7 +28,6 @@ class VZSearchHistoryView : public kit::View,
   // The kind shown (a DBManager kind).
   int64_t searchType() const { return searchType_; }
   void setSearchType(int64_t kind) { searchType_ = kind; }
-  bool showHeader() const { return showHeader_; }
   int64_t selectIndex() const { return selectIndex_; }
   const std::vector<std::string>& resultArray() const { return resultArray_; }
   const std::shared_ptr<kit::TableView>& resultTableView() const { return resultTableView_; }

@@ -35,8 +35,6 @@ class VZSearchUserCell : public kit::TableViewCell {
   const std::shared_ptr<kit::ImageView>& identifyView();
   const std::shared_ptr<kit::ImageView>& approvedView();
   const std::shared_ptr<kit::Label>& userName() const { return userName_; }
-  const std::shared_ptr<kit::Label>& userID() const { return userID_; }
-  const std::shared_ptr<kit::Label>& postNum() const { return postNum_; }
   const std::shared_ptr<kit::Label>& fansNum() const { return fansNum_; }
   const std::shared_ptr<kit::Button>& followBtn() const { return followBtn_; }
 

@@ -18,7 +18,6 @@ class DBModel {
   bool deleteToDB(const lq::DBRecord& record);
   // True when a file of that name is in Documents/db (the folder is created when missing).
   static bool isExistsDB(const std::string& fileName);
-  std::shared_ptr<lq::SQLiteMapper> dbHelper() const { return dbHelper_; }
   void setDbHelper(std::shared_ptr<lq::SQLiteMapper> helper) { dbHelper_ = std::move(helper); }
 
  private:

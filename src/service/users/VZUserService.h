@@ -105,7 +105,6 @@ class VZUserService : public VZBaseNetService {
   void checUserExitFeedList(const nlohmann::json& parameters, FeedsSuccess success, Failure failure);
   // The entries of a "content" array, in order.
   static FeedList converToFeedItem(const nlohmann::json& content);
-  int64_t followOrientation() const { return followOrientation_; }
   void setFollowOrientation(int64_t o) { followOrientation_ = o; }
 
   // Follows and blocks ("mapi/follow", "mapi/block"): what the target is (1 a user, 2 an album,
@@ -113,11 +112,9 @@ class VZUserService : public VZBaseNetService {
   // settings, their parameters are not read. The target is "user_", "collect_" or "store_"
   // followed by the id, the id alone for another source; "method" is "follow" or "unfollow", left
   // out for another kind.
-  int64_t followSourceType() const { return followSourceType_; }
   void setFollowSourceType(int64_t type) { followSourceType_ = type; }
   int64_t followType() const { return followType_; }
   void setFollowType(int64_t type) { followType_ = type; }
-  const std::string& followId() const { return followId_; }
   void setFollowId(std::string id) { followId_ = std::move(id); }
   void setFollowId(int64_t id) { followId_ = std::to_string(id); }
   // "mapi/follow" with "target" (and "method"); without an id nothing is sent (false).
@@ -141,7 +138,6 @@ class VZUserService : public VZBaseNetService {
 
   // The kind of the follow list: 0 users, 1 albums, 2 shops. A request converts its rows as the
   // kind it was sent with, whatever the kind is when the answer arrives.
-  int64_t payaType() const { return payaType_; }
   void setPayaType(int64_t type) { payaType_ = type; }
   int64_t userLikePage() const { return userLikePage_; }
   int64_t followIndex() const { return followIndex_; }
@@ -188,7 +184,6 @@ class VZUserService : public VZBaseNetService {
 
   // Profiles. The user whose profile "mapi/home" loads: a number is kept as its decimal text;
   // unset or blank, the answer is the signed-in user's own profile.
-  const std::optional<std::string>& hostId() const { return hostId_; }
   void setHostId(std::optional<std::string> id) { hostId_ = std::move(id); }
   void setHostId(int64_t id) { hostId_ = std::to_string(id); }
   // The user whose posts "mapi/get_post_list_by_user_id" pages through, and its page index.

@@ -56,7 +56,6 @@ class PWTakePictureViewController : public VZBaseVC, public PWCaptureManagerDele
   void setIsRootController(bool v) { isRootController_ = v; }
   std::shared_ptr<takePictureDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<takePictureDelegate> d) { delegate_ = std::move(d); }
-  const std::optional<std::string>& tagId() const { return tagId_; }
   void setTagId(std::optional<std::string> v) { tagId_ = std::move(v); }
   const std::optional<std::string>& store_id() const { return store_id_; }
   void setStore_id(std::optional<std::string> v) { store_id_ = std::move(v); }

@@ -117,8 +117,6 @@ class VZCameraMainViewController : public VZBaseVC,
   static int64_t versionNumberOf(const std::string& systemVersion);
 
   const std::shared_ptr<VZCameraDesignLists>& designLists() const { return designLists_; }
-  const std::vector<std::string>& localIdArray() const { return localIdArray_; }
-  const std::vector<std::shared_ptr<VZNailItem>>& deleteStyleArray() const { return deleteStyleArray_; }
   const std::shared_ptr<VZCameraViewController>& cameraController() const { return cameraController_; }
   const std::shared_ptr<VZHeaderView>& topView() const { return topView_; }
   const std::shared_ptr<VZMenuView>& menuView() const { return menuView_; }
@@ -141,7 +139,6 @@ class VZCameraMainViewController : public VZBaseVC,
   const std::shared_ptr<VZCameraEditViewController>& editView() const { return editView_; }
   bool isAuto() const { return isAuto_; }
   int64_t nailIndex_2d() const { return nailIndex_2d_; }
-  int64_t nailItemNumber() const { return nailItemNumber_; }
 
  private:
   kit::Rect cameraArea();

@@ -85,33 +85,26 @@ class VZCameraViewController : public kit::ViewController,
   // starting again at 0; nothing when there was no tap since the last call.
   std::optional<kit::Point> takeTouchPoint();
 
-  bool fixOrientationAfterCapture() const { return fixOrientationAfterCapture_; }
   void setFixOrientationAfterCapture(bool f) { fixOrientationAfterCapture_ = f; }
-  bool tapToFocus() const { return tapToFocus_; }
   void setTapToFocus(bool t) { tapToFocus_ = t; }
   std::shared_ptr<VZCameraViewControllerDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<VZCameraViewControllerDelegate> d) { delegate_ = std::move(d); }
   void setOnDeviceChange(DeviceChange b) { onDeviceChange_ = std::move(b); }
   void setOnError(ErrorBlock b) { onError_ = std::move(b); }
   uint64_t cameraFlash() const { return cameraFlash_; }
-  uint64_t cameraPosition() const { return cameraPosition_; }
-  uint64_t cameraQuality() const { return cameraQuality_; }
 
   const std::shared_ptr<OpenGLDrawARNail>& m_glDraw() const { return m_glDraw_; }
   const std::shared_ptr<EAGLView>& m_glView() const { return m_glView_; }
   const std::shared_ptr<kit::View>& preview() const { return preview_; }
   const std::shared_ptr<kit::CaptureSession>& session() const { return session_; }
   const std::shared_ptr<kit::CaptureDevice>& captureDevice() const { return captureDevice_; }
-  const std::shared_ptr<kit::CaptureDeviceInput>& deviceInput() const { return deviceInput_; }
   const std::shared_ptr<kit::CaptureVideoPreviewLayer>& captureVideoPreviewLayer() const {
     return captureVideoPreviewLayer_;
   }
   const std::shared_ptr<kit::CaptureStillImageOutput>& stillImageOutput() const { return stillImageOutput_; }
-  const std::shared_ptr<kit::CaptureVideoDataOutput>& videoDataOutput() const { return videoDataOutput_; }
   const std::shared_ptr<kit::Queue>& frameQueue() const { return frameQueue_; }
   const std::shared_ptr<kit::Layer>& focusBoxLayer() const { return focusBoxLayer_; }
   const std::shared_ptr<kit::TapGestureRecognizer>& tapGesture() const { return tapGesture_; }
-  const std::shared_ptr<kit::TapGestureRecognizer>& doubleTapGesture() const { return doubleTapGesture_; }
 
  private:
   void addDefaultFocusBox();

@@ -24,8 +24,6 @@ class VZPictureFrame {
   // The frame's pixels as an image (the padded rows are shared, not copied).
   const kit::ImagePtr& frameImage() const { return frameImage_; }
   bool turned() const { return turned_; }
-  // The picture's own size (the frame's, turned, unless it was reduced).
-  kit::Size pictureSize() const { return pictureSize_; }
 
   // Where the frame's pixels lie in the picture (kit::FrameFit: the sensor's turn undone).
   const kit::FrameFit& fit() const { return fit_; }

@@ -117,7 +117,6 @@ class VZNailsDataBaseManager : public kit::Object {
 
   const std::optional<std::string>& pathForNailsDB() const { return pathForNailsDB_; }
   void setPathForNailsDB(std::optional<std::string> p) { pathForNailsDB_ = std::move(p); }
-  const std::string& pathForBundle() const { return pathForBundle_; }
   void setPathForBundle(std::string p) { pathForBundle_ = std::move(p); }
   const std::optional<std::string>& pathForNailsDir() const { return pathForNailsDir_; }
   void setPathForNailsDir(std::optional<std::string> p) { pathForNailsDir_ = std::move(p); }

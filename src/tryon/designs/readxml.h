@@ -39,7 +39,6 @@ class readxml : public kit::Object {
   const std::vector<std::shared_ptr<naildata>>& getNailData() const { return records_; }
   std::shared_ptr<backModel> delegate() const { return delegate_.lock(); }
   void setDelegate(const std::shared_ptr<backModel>& delegate) { delegate_ = delegate; }
-  std::shared_ptr<NailDataWillSend> a2DNailDataWillSend() const { return a2D_; }
   void setA2DNailDataWillSend(std::shared_ptr<NailDataWillSend> d) { a2D_ = std::move(d); }
   std::shared_ptr<NailDataWillSend> a3DNailDataWillSend() const { return a3D_; }
   void setA3DNailDataWillSend(std::shared_ptr<NailDataWillSend> d) { a3D_ = std::move(d); }

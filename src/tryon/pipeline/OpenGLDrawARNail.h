@@ -60,7 +60,6 @@ class OpenGLDrawARNail : public kit::Object {
   void setM_tranArray(std::shared_ptr<std::vector<std::any>> list);
   std::shared_ptr<OpenGLDrawARNailDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(const std::shared_ptr<OpenGLDrawARNailDelegate>& delegate) { delegate_ = delegate; }
-  bool isFoundMarkers() const { return isFoundMarkers_; }
   void setIsFoundMarkers(bool found) { isFoundMarkers_ = found; }
 
  private:

@@ -85,15 +85,12 @@ class SimpleVisualizationController : public kit::Object {
   void imageSavedToPhotosAlbum(const kit::ImagePtr& image, const std::optional<kit::Error>& error, void* contextInfo);
 
   // Accessors.
-  std::shared_ptr<EAGLView> glView() const { return m_glview; }
   float nailWidth() const { return nailWidth_; }
   float nailHeight() const { return nailHeight_; }
   float imageWidth() const;
   float imageHeight() const;
   bool draw2D() const;
-  int32_t maxTextureNum() const { return maxTextureNum_; }
   kit::Size backgroundImageSize() const { return backgroundImageSize_; }
-  const std::vector<std::any>& myNailData() const { return myNailData_; }
   void setMyNailData(std::vector<std::any> data) { myNailData_ = std::move(data); }
   PointList m_pointArray() const;
   AngleList m_angleArray() const;
@@ -102,7 +99,6 @@ class SimpleVisualizationController : public kit::Object {
   void setM_textureIDArray2D(const TextureTable& table);
   TextureTable m_textureIDArray3D() const;
   void setM_textureIDArray3D(const TextureTable& table);
-  kit::GLTextureInfo textureInfo() const { return textureInfo_; }
   kit::ImagePtr backImage() const { return backImage_; }
   void setBackImage(kit::ImagePtr image) { backImage_ = std::move(image); }
 

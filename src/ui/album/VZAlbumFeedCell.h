@@ -31,8 +31,6 @@ class VZAlbumFeedCell : public lq::WaterfallGridCell {
 
   const std::shared_ptr<VZSingleCollectItem>& item() const { return item_; }
   void setItem(std::shared_ptr<VZSingleCollectItem> item) { item_ = std::move(item); }
-  const std::shared_ptr<kit::View>& lineView1() const { return lineView1_; }
-  const std::shared_ptr<kit::View>& lineView2() const { return lineView2_; }
   const std::shared_ptr<kit::View>& backView() const { return backView_; }
   const std::shared_ptr<kit::View>& bottomView() const { return bottomView_; }
   const std::shared_ptr<kit::Label>& lblName() const { return lblName_; }

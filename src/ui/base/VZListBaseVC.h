@@ -79,7 +79,6 @@ class VZListBaseVC : public VZBaseVC {
   void setIsShowHeaderRefresh(bool v) { isShowHeaderRefresh_ = v; }
   bool isShowFooterRefresh() const { return isShowFooterRefresh_; }
   void setIsShowFooterRefresh(bool v) { isShowFooterRefresh_ = v; }
-  bool isShowHeader() const { return isShowHeader_; }
   void setIsShowHeader(bool v) { isShowHeader_ = v; }
   bool showTopBtn() const { return showTopBtn_; }
   void setShowTopBtn(bool v) { showTopBtn_ = v; }

@@ -45,8 +45,6 @@ class VZSelectTimeOfHomeView : public VZTimeSheet, public kit::PickerViewDataSou
   const std::vector<std::string>& dataOfFirstArray() const { return dataOfFirstArray_; }
   const std::vector<std::vector<std::string>>& dataOfSecondArray() const { return dataOfSecondArray_; }
   const std::vector<std::string>& dateArray() const { return dateArray_; }
-  int64_t businessBeginHour() const { return businessBeginHour_; }
-  int64_t businessEndHour() const { return businessEndHour_; }
   int64_t delayDays() const { return delayDays_; }
   int64_t indexOfSecondData() const { return indexOfSecondData_; }
   // The whole service hours of a day, from the first to the last.

@@ -36,14 +36,9 @@ class VZSelectTimeView : public VZTimeSheet {
   // Moves the picker to the hour and minute of its current day.
   void setPickerDate(int64_t hour, int64_t min, bool animation);
 
-  double currentDate() const { return currentDate_; }
   double selectDate() const { return selectDate_; }
-  bool isHasBusinessTime() const { return isHasBusinessTime_; }
   int64_t startHour() const { return startHour_; }
-  int64_t starMin() const { return starMin_; }
   int64_t endHour() const { return endHour_; }
-  int64_t endMin() const { return endMin_; }
-  int64_t currentHour() const { return currentHour_; }
   const std::shared_ptr<kit::DatePicker>& datePicker() const { return datePicker_; }
   const std::shared_ptr<kit::Button>& okButton() const { return okButton_; }
   const std::shared_ptr<kit::Button>& cancleButton() const { return cancleButton_; }

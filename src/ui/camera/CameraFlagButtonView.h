@@ -25,7 +25,6 @@ class CameraFlagButtonView : public kit::View {
   void buttonClicked();
 
   const std::string& text() const { return text_; }
-  const std::optional<std::string>& imageUrl() const { return imageUrl_; }
   const std::shared_ptr<kit::Label>& textLabel() const { return textLabel_; }
   const std::shared_ptr<kit::ImageView>& ImageView() const { return ImageView_; }
   const std::shared_ptr<kit::Control>& ctl() const { return ctl_; }
@@ -33,7 +32,6 @@ class CameraFlagButtonView : public kit::View {
   const std::shared_ptr<kit::ImageView>& markView();
   std::shared_ptr<VZCameraFlagView> flagView() const { return flagView_.lock(); }
   void setFlagView(const std::shared_ptr<VZCameraFlagView>& view) { flagView_ = view; }
-  bool flagSelected() const { return flagSelected_; }
   void setFlagSelected(bool selected) { flagSelected_ = selected; }
 
  private:

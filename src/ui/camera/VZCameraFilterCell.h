@@ -15,7 +15,6 @@ class VZCameraFilterCell : public VZToolCell {
   void fillDataWithItem(const Item& item, bool selected) override;
   void setDidSelected(bool selected) override;
 
-  const std::shared_ptr<kit::ImageView>& tipsImgView() const { return tipsImgView_; }
   const std::shared_ptr<kit::ImageView>& imageView() const { return imageView_; }
   const std::shared_ptr<kit::Label>& nameLbl() const { return nameLbl_; }
   const std::shared_ptr<kit::ImageView>& bgImageView() const { return bgImageView_; }

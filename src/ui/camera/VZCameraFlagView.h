@@ -18,7 +18,6 @@ class VZCameraFlagView : public kit::View {
 
   int32_t lines() const { return lines_; }
   const std::optional<std::vector<std::string>>& array() const { return array_; }
-  int32_t numberPerLine() const { return numberPerLine_; }
   void setNumberPerLine(int32_t n) { numberPerLine_ = n; }
 
  private:

@@ -47,13 +47,9 @@ class VZHeaderView : public kit::View {
   void setLeftBtn(std::shared_ptr<kit::Button> b) { leftBtn_ = std::move(b); }
   const std::shared_ptr<kit::Button>& rightBtn() const { return rightBtn_; }
   void setRightBtn(std::shared_ptr<kit::Button> b) { rightBtn_ = std::move(b); }
-  const Block& block_2d() const { return block_2d_; }
   void setBlock_2d(Block b) { block_2d_ = std::move(b); }
-  const Block& block_3d() const { return block_3d_; }
   void setBlock_3d(Block b) { block_3d_ = std::move(b); }
-  const Block& block_rightAction() const { return block_rightAction_; }
   void setBlock_rightAction(Block b) { block_rightAction_ = std::move(b); }
-  const Block& block_leftAction() const { return block_leftAction_; }
   void setBlock_leftAction(Block b) { block_leftAction_ = std::move(b); }
 
   // The title label (nothing in the custom-view form).

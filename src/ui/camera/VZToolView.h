@@ -46,7 +46,6 @@ class VZToolView : public kit::View,
     didSelectItemAtIndexPath(*collectionView_, kit::IndexPath::indexPathForItem(index, 0));
   }
   const std::shared_ptr<kit::CollectionView>& collectionView() const { return collectionView_; }
-  const std::shared_ptr<kit::CollectionViewFlowLayout>& flowLayout() const { return flowLayout_; }
   const std::vector<Item>& dataSourceArray() const { return dataSourceArray_; }
   const std::map<std::string, std::shared_ptr<const kit::Image>>& filterImageDictionary() const {
     return filterImageDictionary_;

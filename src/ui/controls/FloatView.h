@@ -48,7 +48,6 @@ class FloatView : public kit::Object {
   void keyboardFrameWillHide(const kit::Notification& notification);
 
   // State, for the screens that look at it (and tests).
-  const std::shared_ptr<kit::Window>& boardWindow() const { return boardWindow_; }
   const std::shared_ptr<kit::View>& boardView() const { return boardView_; }
   const std::shared_ptr<kit::ImageView>& floatImageView() const { return floatImageView_; }
   const std::vector<std::shared_ptr<kit::Button>>& buttonArray() const { return buttonArray_; }
@@ -56,7 +55,6 @@ class FloatView : public kit::Object {
   bool isMenuShown() const { return showMenu_; }
   bool isAnimating() const { return showAnimation_; }
   bool isKeyboardShown() const { return showKeyBoard_; }
-  kit::Rect moveWindowRect() const { return moveWindowRect_; }
   kit::Rect showKeyBoardWindowRect() const { return showKeyBoardWindowRect_; }
   kit::Size keyBoardSize() const { return keyBoardSize_; }
 

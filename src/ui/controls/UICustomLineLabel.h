@@ -19,9 +19,7 @@ class UICustomLineLabel : public kit::Label {
   // The label is 2 points higher than the frame asked for.
   void initWithFrame(const kit::Rect& frame) override;
 
-  int64_t lineType() const { return lineType_; }
   void setLineType(int64_t t) { lineType_ = t; }
-  const std::optional<kit::Color>& lineColor() const { return lineColor_; }
   void setLineColor(std::optional<kit::Color> c) { lineColor_ = c; }
 
   // Where the line goes for a drawing rectangle; none for CustomLineNone.

@@ -44,7 +44,6 @@ class VZContentEvatuationView : public kit::View {
 
   const std::shared_ptr<kit::ImageView>& goodsImage() const { return goodsImage_; }
   const std::shared_ptr<kit::Label>& lblGoodsTitle() const { return lblGoodsTitle_; }
-  const std::shared_ptr<kit::ImageView>& goodsPriceImage() const { return goodsPriceImage_; }
   const std::shared_ptr<kit::ImageView>& storeImage() const { return storeImage_; }
   const std::shared_ptr<kit::Label>& lblStoreName() const { return lblStoreName_; }
   const std::shared_ptr<kit::ImageView>& lineImageView() const { return lineImageView_; }

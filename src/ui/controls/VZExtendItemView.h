@@ -53,7 +53,6 @@ class VZExtendItemView : public kit::View {
   void setType(long type) { type_ = type; }
   long index() const { return index_; }
   void setIndex(long index) { index_ = index; }
-  const std::vector<long>& stateArray() const { return stateArray_; }
   void setStateArray(std::vector<long> states) { stateArray_ = std::move(states); }
   std::shared_ptr<VZExtendItemViewDateSource> dataSource() const { return dataSource_.lock(); }
   void setDataSource(std::weak_ptr<VZExtendItemViewDateSource> d) { dataSource_ = std::move(d); }

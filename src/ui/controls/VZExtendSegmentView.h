@@ -71,11 +71,9 @@ class VZExtendSegmentView : public kit::View, public VZExtendItemViewDateSource,
   void setDataSource(std::weak_ptr<VZExtendSegmentViewDataSource> d) { dataSource_ = std::move(d); }
   std::shared_ptr<VZExtendSegmentViewDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<VZExtendSegmentViewDelegate> d) { delegate_ = std::move(d); }
-  const std::shared_ptr<VZSelectionViewProtocal>& extendView() const { return extendView_; }
   void setExtendView(std::shared_ptr<VZSelectionViewProtocal> v) { extendView_ = std::move(v); }
   std::shared_ptr<kit::View> superView() const { return superView_.lock(); }
   void setSuperView(std::weak_ptr<kit::View> v) { superView_ = std::move(v); }
-  bool hideIndicatorWhileExtendViewShowing() const { return hideIndicator_; }
   void setHideIndicatorWhileExtendViewShowing(bool h) { hideIndicator_ = h; }
   const std::shared_ptr<kit::View>& indicatorView() const { return indicatorView_; }
   const std::shared_ptr<VZExtendItemView>& currentExtendView() const { return currentExtendView_; }

@@ -50,17 +50,12 @@ class VZMyVoucherSelectHeader : public kit::View {
   long selectIndex() const { return selectIndex_; }
   void setSelectIndex(long index);
   long currentNum();
-  bool isNeedNum() const { return isNeedNum_; }
 
-  bool zoomCurrentSelectedTitle() const { return zoomCurrentSelectedTitle_; }
   void setZoomCurrentSelectedTitle(bool zoom);
-  bool isNeedLineView() const { return isNeedLineView_; }
   void setIsNeedLineView(bool need);
   const std::shared_ptr<kit::View>& bottomline();
-  bool isNeedBlur() const { return isNeedBlur_; }
   void setIsNeedBlur(bool need);
   const std::shared_ptr<kit::VisualEffectView>& blurView() const { return blurView_; }
-  bool getRandomColor() const { return getRandomColor_; }
   void setGetRandomColor(bool random);
   kit::Color getColor();
 

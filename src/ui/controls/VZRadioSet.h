@@ -27,7 +27,6 @@ class VZRadioSet : public VZPopMenu {
   using VZPopMenu::dismiss;
   void dismiss(bool animated) override;
 
-  const Dismissed& dismissBlock() const { return dismissBlock_; }
   void setDismissBlock(Dismissed callback) { dismissBlock_ = std::move(callback); }
 
   void drawRect(const kit::Rect& rect) override;

@@ -88,7 +88,6 @@ class VZSegmentControl : public kit::Control {
   void setFont(const kit::Font& font);
   void setTintColor(std::optional<kit::Color> color);
   void setTitleColor(const kit::Color& color, unsigned state);
-  const std::map<std::string, kit::Color>& colors() const { return colors_; }
   const std::shared_ptr<kit::View>& hairline() const { return hairline_; }
   void setHairline(std::shared_ptr<kit::View> hairline) { hairline_ = std::move(hairline); }
   std::optional<kit::Color> hairlineColor() const;
@@ -98,7 +97,6 @@ class VZSegmentControl : public kit::Control {
   // Delegate and selection.
   std::shared_ptr<VZSegmentControlDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<VZSegmentControlDelegate> delegate);
-  long barPosition() const { return barPosition_; }
   long selectedSegmentIndex() const { return selectedSegmentIndex_; }
   void setSelectedSegmentIndex(long index);
   using kit::Control::setSelected;
@@ -106,43 +104,28 @@ class VZSegmentControl : public kit::Control {
   void willSelectedButton(kit::Button& button);
   void didSelectedButton(kit::Button& button);
   bool isTransitioning() const { return transitioning_; }
-  bool initializing() const { return initializing_; }
 
   // Options.
   double height() const { return height_; }
-  double selectionIndicatorHeight() const { return selectionIndicatorHeight_; }
   void setSelectionIndicatorHeight(double h) { selectionIndicatorHeight_ = h; }
   double animationDuration() const { return animationDuration_; }
   void setAnimationDuration(double d) { animationDuration_ = d; }
-  bool showsCount() const { return showsCount_; }
   void setShowsCount(bool s) { showsCount_ = s; }
-  bool autoAdjustSelectionIndicatorWidth() const { return autoAdjustWidth_; }
   void setAutoAdjustSelectionIndicatorWidth(bool a) { autoAdjustWidth_ = a; }
-  bool inverseTitles() const { return inverseTitles_; }
   void setInverseTitles(bool i) { inverseTitles_ = i; }
-  long numShowLocation() const { return numShowLocation_; }
   void setNumShowLocation(long n) { numShowLocation_ = n; }
-  bool isShowCommentCount() const { return isShowCommentCount_; }
   void setIsShowCommentCount(bool s) { isShowCommentCount_ = s; }
-  bool isShowLikeCount() const { return isShowLikeCount_; }
   void setIsShowLikeCount(bool s) { isShowLikeCount_ = s; }
-  bool isShowMessageCount() const { return isShowMessageCount_; }
   void setIsShowMessageCount(bool s) { isShowMessageCount_ = s; }
-  int32_t commentCount() const { return commentCount_; }
   void setCommentCount(int32_t n) { commentCount_ = n; }
-  int32_t likeCount() const { return likeCount_; }
   void setLikeCount(int32_t n) { likeCount_ = n; }
-  int32_t messageCount() const { return messageCount_; }
   void setMessageCount(int32_t n) { messageCount_ = n; }
-  double arrowSize() const { return arrowSize_; }
   void setArrowSize(double s) { arrowSize_ = s; }
-  double arrowHeightFactor() const { return arrowHeightFactor_; }
   void setArrowHeightFactor(double f) { arrowHeightFactor_ = f; }
 
   // Border paths: an outline whose bottom edge carries an arrow at a position, its shadow and a
   // bottom border stroke. The control's own layer is a shape layer; the border layer is the
   // owner's (none: the steps on it do nothing).
-  const std::shared_ptr<kit::ShapeLayer>& borderBottomLayer() const { return borderBottomLayer_; }
   void setBorderBottomLayer(std::shared_ptr<kit::ShapeLayer> layer) { borderBottomLayer_ = std::move(layer); }
   std::shared_ptr<kit::ShapeLayer> shapeLayer() const;
   void drawPathsToPosition(double x, bool animated);

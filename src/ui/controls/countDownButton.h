@@ -20,7 +20,6 @@ class countDownButton : public kit::Button {
   long timeout() const { return timeout_; }
   // 0 is stored as 120.
   void setTimeout(long timeout) { timeout_ = timeout == 0 ? kDefaultTimeout : timeout; }
-  const std::optional<std::string>& endTitle() const { return endTitle_; }
   void setEndTitle(std::optional<std::string> title) { endTitle_ = std::move(title); }
   bool start() const { return start_; }
   // YES starts the count; NO takes touches again and shows "获取验证码" (a running count goes on).

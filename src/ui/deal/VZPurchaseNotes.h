@@ -23,8 +23,6 @@ class VZPurchaseNotes : public VZCustomView {
   const std::shared_ptr<topAlignLabel>& userTimeLabel() const { return userTimeLabel_; }
   const std::shared_ptr<topAlignLabel>& rule() const { return rule_; }
   const std::shared_ptr<topAlignLabel>& ruleLabel() const { return ruleLabel_; }
-  const std::string& timeString() const { return timeString_; }
-  const std::string& ruleString() const { return ruleString_; }
 
  private:
   std::shared_ptr<kit::Label> ValidDateLabel_;

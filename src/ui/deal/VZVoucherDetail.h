@@ -19,14 +19,9 @@ class VZVoucherDetail : public VZCustomView {
   void setMyVoucherDetail();
 
   int64_t type() const { return type_; }
-  const std::string& detailSring() const { return detailSring_; }
   const std::shared_ptr<kit::WebView>& detailWeb() const { return detailWeb_; }
   const std::shared_ptr<kit::Label>& orderNumber() const { return orderNumber_; }
-  const std::shared_ptr<kit::Label>& orderDetail() const { return orderDetail_; }
   const std::shared_ptr<kit::Label>& order_price() const { return order_price_; }
-  const std::shared_ptr<kit::Label>& order_quantity() const { return order_quantity_; }
-  const std::shared_ptr<kit::Label>& order_sum() const { return order_sum_; }
-  const std::shared_ptr<kit::Label>& order_Promotion() const { return order_Promotion_; }
   const std::shared_ptr<kit::Label>& order_total() const { return order_total_; }
 
  private:

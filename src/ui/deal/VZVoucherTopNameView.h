@@ -21,10 +21,7 @@ class VZVoucherTopNameView : public kit::View {
   const std::shared_ptr<kit::Label>& voucher_name() const { return voucher_name_; }
   const std::shared_ptr<kit::ImageView>& refound1() const { return refound1_; }
   const std::shared_ptr<kit::Label>& support_refound_whenever() const { return support_refound_whenever_; }
-  const std::shared_ptr<kit::ImageView>& refound2() const { return refound2_; }
-  const std::shared_ptr<kit::Label>& support_refound_outofdate() const { return support_refound_outofdate_; }
   const std::shared_ptr<kit::ImageView>& seleimage() const { return seleimage_; }
-  const std::shared_ptr<kit::Label>& support_red() const { return support_red_; }
   const std::shared_ptr<kit::ImageView>& timeImage() const { return timeImage_; }
   const std::shared_ptr<kit::Label>& limit_count() const { return limit_count_; }
 

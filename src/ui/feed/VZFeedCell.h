@@ -42,7 +42,6 @@ class VZFeedCell : public lq::WaterfallGridCell {
   std::shared_ptr<VZFeedCellDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<VZFeedCellDelegate> d) { delegate_ = std::move(d); }
   const std::shared_ptr<VZPostDetailItem>& postDetailItem() const { return postDetailItem_; }
-  const std::shared_ptr<kit::Object>& itemObject() const { return itemObject_; }
   const std::shared_ptr<VZCustomImageView>& postImageView() const { return card_.postImageView(); }
   const std::shared_ptr<kit::ImageView>& baskImageView() const { return card_.baskImageView(); }
   const std::shared_ptr<kit::Label>& lblContent() const { return card_.lblContent(); }

@@ -62,7 +62,6 @@ class VZFeedView : public kit::View,
   const std::shared_ptr<lq::RefreshFooter>& footer() const override { return footer_; }
   const std::shared_ptr<kit::ImageView>& emptyView() const { return emptyView_; }
   const std::shared_ptr<kit::Label>& emptyLabel() const { return emptyLabel_; }
-  const kit::ImagePtr& emptyImage() const { return emptyImage_; }
   void setEmptyImage(kit::ImagePtr image) { emptyImage_ = std::move(image); }
   std::shared_ptr<VZFeedViewDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<VZFeedViewDelegate> d) override { delegate_ = std::move(d); }
@@ -73,23 +72,18 @@ class VZFeedView : public kit::View,
   bool isEmptySpace() const { return isEmptySpace_; }
   bool isShowName() const { return isShowName_; }
   void setIsShowName(bool v) override { isShowName_ = v; }
-  bool isOtherInfo() const { return isOtherInfo_; }
   void setIsOtherInfo(bool v) override { isOtherInfo_ = v; }
-  bool isSearch() const { return isSearch_; }
   void setIsSearch(bool v) override { isSearch_ = v; }
   std::shared_ptr<kit::View> listView() override { return self<kit::View>(); }
   void setNumberOfColumns(int columns) override;
   void liftHeader(double points) override;
-  bool isUserLike() const { return isUserLike_; }
   void setIsUserLike(bool v) { isUserLike_ = v; }
-  bool isOtherStore() const { return isOtherStore_; }
   void setIsOtherStore(bool v) override { isOtherStore_ = v; }
   bool isShowOtherUserInfo() const { return isShowOtherUserInfo_; }
   void setIsShowOtherUserInfo(bool v) override { isShowOtherUserInfo_ = v; }
   std::shared_ptr<kit::Button> toTopBtn() override;
   bool showTopBtn() const { return showTopBtn_; }
   void setShowTopBtn(bool v) { showTopBtn_ = v; }
-  double topOriginY() const { return topOriginY_; }
   void setTopOriginY(double y) override { topOriginY_ = y; }
 
   // The last scroll offset, shared by every feed view of the process.

@@ -18,7 +18,6 @@ class VZHomeGoodsListTimeCell : public kit::CollectionViewCell {
   void updateTime();
   void layoutSubviews() override;
 
-  const std::shared_ptr<kit::ImageView>& timeIcon() const { return timeIcon_; }
   const std::shared_ptr<kit::Label>& hourLabel() const { return hourLabel_; }
   const std::shared_ptr<kit::View>& verticalLineView() const { return verticalLineView_; }
   const std::shared_ptr<kit::Label>& monthLabel() const { return monthLabel_; }

@@ -34,7 +34,6 @@ class ASScroll : public kit::View, public kit::ScrollViewDelegate {
   // Read once, when the pictures are set.
   bool autoScrolling() const { return autoScrolling_; }
   void setAutoScrolling(bool a) { autoScrolling_ = a; }
-  double switchTimeInterval() const { return switchTimeInterval_; }
   void setSwitchTimeInterval(double seconds) { switchTimeInterval_ = seconds; }
   std::shared_ptr<ASScrollViewDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<ASScrollViewDelegate> d) { delegate_ = std::move(d); }

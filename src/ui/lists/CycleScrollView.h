@@ -26,8 +26,6 @@ class CycleScrollView : public kit::View, public kit::ScrollViewDelegate {
   void setFetchContentViewAtIndex(std::function<std::shared_ptr<kit::View>(long)> fetch) { fetch_ = std::move(fetch); }
   void setTapActionBlock(std::function<void(long)> tap) { tap_ = std::move(tap); }
   long currentPageIndex() const { return currentPageIndex_; }
-  long totalPageCount() const { return totalPageCount_; }
-  const std::vector<std::shared_ptr<kit::View>>& contentViews() const { return contentViews_; }
   const std::shared_ptr<kit::Timer>& animationTimer() const { return animationTimer_; }
   double animationDuration() const { return animationDuration_; }
 

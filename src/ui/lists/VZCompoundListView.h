@@ -55,7 +55,6 @@ class VZCompoundListView : public kit::View,
 
   const DidSelectRight& didSelectedRightItemBlock() const { return didSelectedRightItemBlock_; }
   void setDidSelectedRightItemBlock(DidSelectRight block) { didSelectedRightItemBlock_ = std::move(block); }
-  const DidHide& didHiddenAtTapBottomArea() const { return didHiddenAtTapBottomArea_; }
   void setDidHiddenAtTapBottomArea(DidHide block) { didHiddenAtTapBottomArea_ = std::move(block); }
 
   const std::shared_ptr<kit::TableView>& leftTableView() const { return leftTableView_; }

@@ -72,11 +72,9 @@ class VZLazyScrollView : public kit::ScrollView, public kit::ScrollViewDelegate 
   uint64_t currentPage() const { return currentPage_; }
   uint64_t direction() const { return direction_; }
   bool hasMultiplePages() const { return numberOfPages_ > 1; }
-  bool circularScrollEnabled() const { return circularScrollEnabled_; }
   void setEnableCircularScroll(bool circular) { circularScrollEnabled_ = circular; }
   bool autoPlay() const { return autoPlay_; }
   void setAutoPlay(bool autoPlay);
-  double autoPlayTime() const { return autoPlayTime_; }
   void setAutoPlayTime(double seconds) { autoPlayTime_ = seconds; }
   const std::shared_ptr<kit::Timer>& timer_autoPlay() const { return timer_autoPlay_; }
   void setTimer_autoPlay(std::shared_ptr<kit::Timer> timer) { timer_autoPlay_ = std::move(timer); }

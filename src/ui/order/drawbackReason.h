@@ -25,9 +25,7 @@ class drawbackReason : public kit::View {
   const std::vector<std::string>& reasonArray() const { return reasonArray_; }
   std::shared_ptr<customDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<customDelegate> d) { delegate_ = std::move(d); }
-  bool supportMultiple() const { return supportMultiple_; }
   void setSupportMultiple(bool m) { supportMultiple_ = m; }
-  int64_t lastTag() const { return lastTag_; }
 
   // The action of a row's control.
   void selectdrawback(const std::shared_ptr<kit::Button>& sender);

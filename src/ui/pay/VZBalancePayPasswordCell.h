@@ -17,7 +17,6 @@ class VZBalancePayPasswordCell : public kit::CollectionViewCell {
   // Box `indexPath.item` is filled when the text holds more characters than its index.
   void configPayPasswordCellWith(const std::string& text, const kit::IndexPath& indexPath);
   bool isFilled() const { return filled_; }
-  const std::shared_ptr<kit::View>& secretView() const { return secretView_; }
 
  private:
   std::shared_ptr<kit::View> secretView_;

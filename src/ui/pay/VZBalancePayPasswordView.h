@@ -51,7 +51,6 @@ class VZBalancePayPasswordView : public kit::View,
   // The number of digits typed so far.
   int64_t enteredDigits() const;
   const std::optional<int64_t>& balance() const { return balance_; }
-  const std::optional<std::string>& payPrice() const { return payPrice_; }
   const std::shared_ptr<kit::View>& contentView() const { return contentView_; }
   const std::shared_ptr<kit::TextField>& inputTextField() const { return inputTextField_; }
   const std::shared_ptr<kit::TextField>& passwordField() const { return inputTextField_; }

@@ -16,7 +16,6 @@ class VZOtherInfoStatusView : public kit::View {
 
   const std::shared_ptr<VZUserInfoItem>& userItem() const { return userItem_; }
   int64_t type() const { return type_; }
-  const std::shared_ptr<kit::View>& approveImageView() const { return approveImageView_; }
 
   void showIdentifyImageView(const kit::ImagePtr& image);
 

@@ -13,7 +13,6 @@
 class VZUserHeaderView : public kit::View {
  public:
   const std::shared_ptr<kit::ImageView>& headerImageView() const { return headerImageView_; }
-  const std::shared_ptr<kit::View>& headerClearView() const { return headerClearView_; }
   const std::shared_ptr<kit::Label>& nameLabel() const { return nameLabel_; }
   const std::shared_ptr<kit::Label>& lqNumberLabel() const { return lqNumberLabel_; }
   const std::shared_ptr<kit::ImageView>& nailerImageView() const { return badges_.nailer(); }
@@ -29,7 +28,6 @@ class VZUserHeaderView : public kit::View {
 
  protected:
   std::shared_ptr<kit::ImageView> headerImageView_;
-  std::shared_ptr<kit::View> headerClearView_;
   std::shared_ptr<kit::Label> nameLabel_, lqNumberLabel_;
   VZRoleBadges badges_;
   std::shared_ptr<kit::Button> likedButton_, fansButton_, fellowButton_;

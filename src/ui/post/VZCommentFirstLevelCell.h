@@ -54,18 +54,14 @@ class VZCommentFirstLevelCell : public kit::TableViewCell,
 
   std::shared_ptr<VZCommentFirstLevelCellDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<VZCommentFirstLevelCellDelegate> d) { delegate_ = std::move(d); }
-  const std::shared_ptr<VZNewCommentItem>& commItem() const { return commItem_; }
   const std::shared_ptr<kit::ImageView>& fengeImageView() const { return fengeImageView_; }
   const std::shared_ptr<kit::ImageView>& headerImageView() const { return headerImageView_; }
   const std::shared_ptr<kit::Label>& nameLabel() const { return nameLabel_; }
-  const std::shared_ptr<kit::Label>& floorAndTimeLabel() const { return floorAndTimeLabel_; }
   const std::shared_ptr<kit::Label>& replyLabel() const { return replyLabel_; }
-  const std::shared_ptr<kit::ImageView>& replyImageView() const { return replyImageView_; }
   const std::shared_ptr<kit::Button>& reportButton() const { return reportButton_; }
   const std::shared_ptr<kit::Label>& contentOfCommentLabel() const { return contentOfCommentLabel_; }
   const std::shared_ptr<kit::CollectionView>& commentImageCollecView() const { return commentImageCollecView_; }
   const std::shared_ptr<kit::TableView>& replyTableView() const { return replyTableView_; }
-  const std::shared_ptr<kit::ImageView>& topArrow() const { return topArrow_; }
   const std::shared_ptr<kit::View>& deleBackView() const { return deleBackView_; }
   const std::shared_ptr<kit::Label>& deleteLabel() const { return deleteLabel_; }
 

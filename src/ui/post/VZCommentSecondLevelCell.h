@@ -41,7 +41,6 @@ class VZCommentSecondLevelCell : public kit::TableViewCell,
   const std::shared_ptr<kit::Label>& replyOfContentLable() const { return replyOfContentLable_; }
   const std::shared_ptr<kit::CollectionView>& imageCollecView() const { return imageCollecView_; }
   const std::shared_ptr<kit::Label>& replyTimeLabel() const { return replyTimeLabel_; }
-  const std::shared_ptr<VZCommentChildrenItem>& childItem() const { return childItem_; }
 
  private:
   std::shared_ptr<kit::ImageView> fengeImageView_;

@@ -33,7 +33,6 @@ class VZContentTagView : public kit::View {
   const std::shared_ptr<kit::Object>& object() const { return object_; }
   const std::shared_ptr<kit::View>& tagView() const { return tagView_; }
   const std::shared_ptr<kit::View>& bottomView() const { return bottomView_; }
-  const std::shared_ptr<kit::Label>& tagLabel() const { return tagLabel_; }
   const std::shared_ptr<VScrollView>& tagScrollView() const { return tagScrollView_; }
   const std::shared_ptr<kit::Label>& lblPlace() const { return lblPlace_; }
   const std::shared_ptr<kit::Label>& priceLabel() const { return priceLabel_; }

@@ -11,7 +11,6 @@ class VZNewDetailCommentCell : public kit::TableViewCell {
  public:
   void initWithStyle(kit::TableViewCellStyle style, const std::string& reuseIdentifier) override;
   void layoutSubviews() override;
-  const std::shared_ptr<kit::Label>& lblContentLabel() const { return lblContentLabel_; }
 
  private:
   std::shared_ptr<kit::Label> lblContentLabel_;

@@ -13,7 +13,6 @@ class SubscribeModeView : public kit::View {
 
   const std::shared_ptr<kit::Label>& modeLabel() const { return modeLabel_; }
   const std::shared_ptr<kit::ImageView>& modeImage() const { return modeImage_; }
-  const std::shared_ptr<kit::Button>& statusBtn() const { return statusBtn_; }
   bool selected() const { return selected_; }
   void setSelected(bool on);
   // The row's tap: switches it over.

@@ -59,14 +59,12 @@ class VZFilterView : public kit::View,
   int64_t getSubscribeMode() const;
   int64_t currentIndex() const { return currentIndex_; }
   void setCurrentIndex(int64_t index);
-  kit::Color currentColor() const { return currentColor_; }
 
   void setHandler(Handler h) { handler_ = std::move(h); }
   void setResethandle(ResetHandle h) { resethandle_ = std::move(h); }
   void setSelectActivityBlock(ActivityBlock b) { selectActivityBlock_ = std::move(b); }
 
   const std::shared_ptr<kit::View>& leftView() const { return leftView_; }
-  const std::shared_ptr<kit::View>& perView() const { return perView_; }
   const std::shared_ptr<kit::TableView>& tagTableView() const { return tagTableView_; }
   const std::shared_ptr<SubscribeModeView>& modeToStoreView() const { return modeToStoreView_; }
   const std::shared_ptr<SubscribeModeView>& modeToHomeView() const { return modeToHomeView_; }

@@ -27,9 +27,7 @@ class VZSearchTagCell : public kit::TableViewCell {
   void setSingleChoice(bool v) { singleChoice_ = v; }
   std::shared_ptr<searchCellDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<searchCellDelegate> d) { delegate_ = std::move(d); }
-  const std::shared_ptr<VZFlagItem>& fItem() const { return fItem_; }
   int64_t selectRow() const { return selectRow_; }
-  kit::Button* preBtn() const { return preBtn_; }
 
   void fillTagsWithObject(const std::shared_ptr<VZFlagItem>& facet, int64_t index);
   // Replaces the tag buttons by one per tag.

@@ -17,7 +17,6 @@ class VZSearchTextBar : public kit::View {
 
   void initWithFrame(const kit::Rect& frame) override;
 
-  const std::shared_ptr<kit::ImageView>& magnifierView() const { return magnifierView_; }
   const std::shared_ptr<kit::Label>& textLabel() const { return textLabel_; }
   const std::shared_ptr<kit::Button>& clearBtn() const { return clearBtn_; }
   const std::shared_ptr<kit::Button>& tapArea() const { return tapArea_; }

@@ -47,11 +47,9 @@ class VZSelectionView : public kit::View, public kit::TableViewDataSource, publi
   // The price order of the last button: 3 at rest, 4 while its arrow is turned.
   int32_t priceMode() const { return priceMode_; }
   int64_t levelOneSelected() const { return levelOneSelected_; }
-  int64_t levelTwoSelected() const { return levelTwoSelected_; }
   double origionWidth() const { return origionWidth_; }
   // The open list and its backdrop, null while none is open.
   const std::shared_ptr<kit::TableView>& mTableView() const { return mTableView_; }
-  const std::shared_ptr<kit::View>& mTableBaseView() const { return mTableBaseView_; }
   // The chosen button.
   const std::shared_ptr<kit::Button>& selectedButton() const { return perBtn_; }
 

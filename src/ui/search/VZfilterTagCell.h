@@ -25,9 +25,7 @@ class VZfilterTagCell : public kit::TableViewCell {
   const std::shared_ptr<VZFlagItem>& item() const { return item_; }
   std::shared_ptr<filterCellDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<filterCellDelegate> d) { delegate_ = std::move(d); }
-  kit::Color selectColor() const { return selectColor_; }
   void setSelectColor(kit::Color c) { selectColor_ = c; }
-  int64_t selectCount() const { return selectCount_; }
   int64_t maxCount() const { return maxCount_; }
   const std::vector<std::shared_ptr<kit::Button>>& tagButtons() const { return tagButtons_; }
 

@@ -27,7 +27,6 @@ class VZActivityView : public kit::View, public VZShareHiding {
   int numberOfButtonPerLine() const { return perLine_; }
   // At least 2 (the gap divides by one less).
   void setNumberOfButtonPerLine(int n);
-  bool useGesturer() const { return useGesturer_; }
   void setUseGesturer(bool on) { useGesturer_ = on; }
   void addButtonView(const std::shared_ptr<ButtonView>& entry);
   const std::vector<std::shared_ptr<ButtonView>>& buttonViews() const { return entries_; }

@@ -52,15 +52,12 @@ class VZShopInfoView : public kit::View, public locationDelegate, public kit::Ac
   std::shared_ptr<VZShopInfoViewDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<VZShopInfoViewDelegate> d) { delegate_ = std::move(d); }
   bool isMantleStore() const { return isMantleStore_; }
-  const std::shared_ptr<VZMantleStoreItem>& storeItem() const { return storeItem_; }
   const std::shared_ptr<VZShopProfileItem>& shopProfileItem() const { return shopProfileItem_; }
-  const std::shared_ptr<VZSubscribeOrderInfo>& subScribeItem() const { return subScribeItem_; }
   const std::optional<std::string>& phoneNum1() const { return phoneNum1_; }
   const std::optional<std::string>& phoneNum2() const { return phoneNum2_; }
 
   const std::shared_ptr<lq::StarRatingView>& starView() const { return starView_; }
   const std::shared_ptr<kit::Label>& titleLabel() const { return titleLabel_; }
-  const std::shared_ptr<kit::View>& titleLine() const { return titleLine_; }
   const std::shared_ptr<kit::Button>& shopbackButton() const { return shopbackButton_; }
   const std::shared_ptr<kit::ImageView>& shopLogoImageView() const { return shopLogoImageView_; }
   const std::shared_ptr<kit::ImageView>& certifiImageView() const { return certifiImageView_; }

@@ -45,7 +45,6 @@ class VZExchangeVC : public VZBaseVC, public kit::TextFieldDelegate {
 
   const std::shared_ptr<kit::TextField>& codeField();
   const std::shared_ptr<kit::Button>& summitBtn();
-  bool redeeming() const { return redeeming_; }
 
  private:
   int64_t rechargeCardsFromType_ = 0;

@@ -33,8 +33,6 @@ class VZMyBalanceHeader : public kit::View {
   void buttonClicked(const kit::Button& sender);
 
   const std::shared_ptr<kit::ImageView>& bgView() const { return bgView_; }
-  const std::shared_ptr<kit::Label>& currentBalanceL() const { return currentBalanceL_; }
-  const std::shared_ptr<kit::Label>& moneyLogoL() const { return moneyLogoL_; }
   const std::shared_ptr<lq::CountingLabel>& moneyLabel() const { return moneyLabel_; }
   const std::shared_ptr<kit::Label>& storeUserTipL() const { return storeUserTipL_; }
   const std::shared_ptr<kit::Button>& button_rechargeable() const { return button_rechargeable_; }

@@ -23,7 +23,6 @@ class VZRechargeHeader : public kit::View {
   const std::shared_ptr<kit::Label>& valueLabel() const { return valueLabel_; }
   const std::shared_ptr<kit::Label>& IntroductionsL1() const { return IntroductionsL1_; }
   const std::shared_ptr<kit::Label>& IntroductionsL2() const { return IntroductionsL2_; }
-  const std::shared_ptr<kit::Label>& payTypeL() const { return payTypeL_; }
 
  private:
   std::shared_ptr<kit::View> createLineViewWithFrame(const kit::Rect& frame);
