@@ -28,6 +28,7 @@ class VZUserHeaderView : public kit::View {
 
  protected:
   std::shared_ptr<kit::ImageView> headerImageView_;
+  std::shared_ptr<kit::View> headerClearView_;
   std::shared_ptr<kit::Label> nameLabel_, lqNumberLabel_;
   VZRoleBadges badges_;
   std::shared_ptr<kit::Button> likedButton_, fansButton_, fellowButton_;
