@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/views/UIViewController+HUD.h"
+#include "kit/capture/FrameFit.h"
 #include "kit/controls/ActivityIndicatorView.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-// The nail-adjustment page's picture: 44 points below the top, 159 above the bottom, 3:4.
+// The nail-adjustment page's photo area: 44 points below the top, 159 above the bottom.
 constexpr double kAdjustTop = 44;
 constexpr double kAdjustBottom = 159;
 
@@ -65,16 +66,23 @@ void VZPostVC::judgeGifPageCount() {
 }
 
 void VZPostVC::createNailGif() {
+  // The nails lie on the photo where the adjustment page showed it, fitted whole into its area
+  // between the bars; on the canvas they go where the canvas shows the same photo points.
   const kit::Size screen = kit::Screen::main().bounds().size;
-  const double w0 = (screen.height - kAdjustTop - kAdjustBottom) / 4 * 3;
-  const double s = screen.width / w0;
+  const kit::Size photo = thumbImage_ && !thumbImage_->isEmpty() ? thumbImage_->size() : kit::Size{3, 4};
+  const kit::FrameFit adjusted =
+      kit::FrameFit::of(photo, {0, 0, screen.width, screen.height - kAdjustTop - kAdjustBottom},
+                        kit::ContentMode::ScaleAspectFit, kit::ImageOrientation::Up);
+  const kit::FrameFit canvas =
+      kit::FrameFit::of(photo, saveImageView_->bounds(), kit::ContentMode::ScaleAspectFit, kit::ImageOrientation::Up);
+  const double s = adjusted.picture().width() > 0 ? canvas.picture().width() / adjusted.picture().width() : 1;
   // Each placed nail as the adjustment page showed it: its picture, with its GIF playing over it.
   size_t longestNail = 0;
   for (size_t k = 0; k < nailsInfoArray_.size(); ++k) {
     const VZNailRecord& nail = nailsInfoArray_[k];
     const std::string gif = k < gifNailArray_.size() ? gifNailArray_[k] : std::string{};
     auto view = vzplacednail::make(nail.image, gif, {nail.endScaleSize.width * s, nail.endScaleSize.height * s},
-                                   {(nail.position.x - (screen.width - w0) / 2) * s, nail.position.y * s},
+                                   canvas.toShown(adjusted.toFrame(nail.position)),
                                    static_cast<double>(nail.endDeltaAngle), kGifInterval);
     if (!view) continue;
     saveImageView_->addSubview(view);
@@ -126,8 +134,14 @@ kit::ImagePtr VZPostVC::convertViewToImage(kit::View& view) {
 
 void VZPostVC::createStill() {
   // The canvas at the photo's own size: its pixels as the camera took them, in full colour.
+  // The photo keeps its own pixels where the canvas fits it: a 3:4 photo fills the canvas, a 9:16
+  // or 16:9 one lies between bars.
   const kit::ImagePtr photo = photoImage_ && !photoImage_->isEmpty() ? photoImage_ : thumbImage_;
-  const double w = saveImageView_->bounds().size.width;
+  const double w = photo ? kit::FrameFit::of(photo->size(), saveImageView_->bounds(), kit::ContentMode::ScaleAspectFit,
+                                             kit::ImageOrientation::Up)
+                               .picture()
+                               .width()
+                         : 0;
   const double scale = photo && w > 0 ? std::max(1.0, photo->size().width * photo->scale() / w) : 1;
   saveImageView_->setImage(photo);
   const kit::ImagePtr still = kit::Renderer::render(*saveImageView_, scale, true);

@@ -88,7 +88,9 @@ void VZCameraEditViewController::viewDidLoad() {
   const kit::Size upright{m_imageSize_.height, m_imageSize_.width};
   const kit::ImagePtr received = sourceImage_;
   imageWillBeSave_ = scalarImage(received, upright);
-  const kit::Size display = getTargetSizeWithViewSize({size.width, photoHeight}, 4.0f / 3.0f);
+  // The display copy is the photo as the photo view shows it, fitted whole: a 3:4 shot fills the
+  // largest 3:4 rectangle of the area, a 9:16 or 16:9 one keeps its own shape between bars.
+  const kit::Size display = photoFit({size.width, photoHeight}, upright).picture().size;
   sourceImage_ = scalarImage(received, display);
   initEditViewsWithTargetSize({size.width, photoHeight}, upright, display);
   initialToolView();
@@ -276,6 +278,12 @@ void VZCameraEditViewController::snapButtonPressed() {
                                      std::move(gifNails), std::move(background), m_pointArray_, m_angleArray_);
   }
   if (auto nav = navigationController()) nav->pushViewController(controller_, false);
+}
+
+kit::FrameFit VZCameraEditViewController::photoFit(kit::Size photoArea, kit::Size upright) {
+  // The frame's left edge on top, as the camera screen showed it.
+  return kit::FrameFit::of({upright.height, upright.width}, {0, 0, photoArea.width, photoArea.height},
+                           kit::ContentMode::ScaleAspectFit, kit::ImageOrientation::Right);
 }
 
 kit::Size VZCameraEditViewController::getTargetSizeWithViewSize(kit::Size viewSize, float rate) {

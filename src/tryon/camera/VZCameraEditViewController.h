@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kit/Forward.h"
+#include "kit/capture/FrameFit.h"
 #include "kit/graphics/Image.h"
 #include "kit/views/GestureRecognizer.h"
 #include "tryon/camera/VZCameraDesignLists.h"
@@ -35,11 +36,11 @@ struct VZCameraEditArray {
   std::vector<double> nailWidths;
 };
 
-// The nail adjustment page ("调整甲型") that follows the try-on shot: the photo fitted into the 3:4
+// The nail adjustment page ("调整甲型") that follows the try-on shot: the photo fitted whole into the
 // area between the header and the tool bar, the design's background over it and, in the 2D mode,
-// one sticker per detected nail. The user drags, pinches, turns, adds (double tap) and deletes
-// stickers, switches designs in the tool bar, goes back to the camera behind the closing shutter
-// or on to the beautify page with one record per sticker.
+// one sticker on every detected nail where the photo shows it. The user drags, pinches, turns, adds
+// (double tap) and deletes stickers, switches designs in the tool bar, goes back to the camera
+// behind the closing shutter or on to the beautify page with one record per sticker.
 class VZCameraEditViewController : public VZBaseVC, public VZToolViewDelegate, public kit::GestureRecognizerDelegate {
  public:
   static constexpr double kHeaderHeight = 44;
@@ -74,6 +75,9 @@ class VZCameraEditViewController : public VZBaseVC, public VZToolViewDelegate, p
     return true;
   }
 
+  // Where the photo view shows the shot, the camera frame turned upright (`upright` pixels) fitted
+  // whole into the photo area: the stickers are placed, and the display copy sized, by it.
+  static kit::FrameFit photoFit(kit::Size photoArea, kit::Size upright);
   // The largest 3:4 rectangle inside the view size; the rate only chooses the branch.
   static kit::Size getTargetSizeWithViewSize(kit::Size viewSize, float rate);
   // The image stretched over a new picture of that size (one pixel per point).

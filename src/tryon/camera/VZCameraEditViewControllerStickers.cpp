@@ -63,35 +63,26 @@ std::shared_ptr<VZEditNailView> VZCameraEditViewController::makeSticker(size_t s
   return nail;
 }
 
-void VZCameraEditViewController::initEditViewsWithTargetSize(kit::Size a, kit::Size b, kit::Size c) {
+void VZCameraEditViewController::initEditViewsWithTargetSize(kit::Size a, kit::Size b, kit::Size /*c*/) {
   if (m_pageIndex_ != 0) {
     initGLWithFrameSize(a);
     return;
   }
   if (b.width <= 0 || b.height <= 0 || a.width <= 0) return;
-  const double sx = c.width / b.width, sy = c.height / b.height;
+  // Each detection where the photo view shows its frame pixel: the same fit that draws the shot,
+  // whatever its shape (the display size c is that fit's picture).
+  const kit::FrameFit fit = photoFit(a, b);
+  const double perPixel = fit.picture().width() / b.width;  // display points per camera frame pixel
   const size_t count = m_angleArray_.size();
   const size_t usable = std::min(count, m_pointArray_.size());
-  const bool taller = a.height / a.width > 4.0 / 3.0;
   for (size_t i = 0; i < usable; ++i) {
-    const float theta = static_cast<float>(M_PI * (static_cast<float>(m_angleArray_[i]) - 90) / 180);
-    const kit::Point p = m_pointArray_[i];
-    double x, y;
-    if (taller) {
-      // The free margin lies above and below the 3:4 photo.
-      const auto m = static_cast<float>((a.height - a.width / 3 * 4) * 0.5);
-      x = c.width - p.y * sx;
-      y = p.x * sy + m;
-    } else {
-      // The free margin lies left and right of it.
-      const auto m = static_cast<float>((a.width - a.height / 4 * 3) * 0.5);
-      x = c.width - p.y * sx + m;
-      y = p.x * sy;
-    }
+    const float theta = static_cast<float>(M_PI * fit.toShownAngle(static_cast<float>(m_angleArray_[i])) / 180);
+    const kit::Point at = fit.toShown(m_pointArray_[i]);
+    const double x = at.x, y = at.y;
     if (!(x > 0 && x < a.width && y > 0 && y < a.height)) continue;
     // A nail sized from its finger: its picture as wide as paints the nail at that width.
     const double measured = i < nailWidths_.size() ? nailWidths_[i] : 0;
-    auto nail = makeSticker(i, theta, measured > 0 ? measured * sx / kPaintedWidthShare : 0);
+    auto nail = makeSticker(i, theta, measured > 0 ? measured * perPixel / kPaintedWidthShare : 0);
     if (!nail) continue;
     editNailsArray_.push_back(static_cast<int64_t>(i));
     const bool middle = i == count / 2;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include "common/SDKCallLog.h"
 #include "kit/capture/CaptureDevice.h"
@@ -106,8 +107,9 @@ std::shared_ptr<VZCameraDesignLists> designLists() {
   return lists;
 }
 
-// Upright detections in a 1280 x 720 camera frame, spread over the photo so no sticker covers
-// another's middle or delete corner.
+// Upright detections in a 1440 x 1080 camera frame (a 3:4 shot, which fills the largest 3:4
+// rectangle of the photo area), spread over the photo so no sticker covers another's middle or
+// delete corner.
 struct Hand {
   std::vector<kit::Point> points;
   std::vector<double> angles;
@@ -116,7 +118,7 @@ struct Hand {
 Hand hand(size_t nails) {
   Hand h;
   for (size_t i = 0; i < nails; ++i) {
-    h.points.push_back({340.0 + 150 * static_cast<double>(i), 200.0 + 80 * static_cast<double>(i)});
+    h.points.push_back({382.5 + 168.75 * static_cast<double>(i), 300.0 + 120 * static_cast<double>(i)});
     h.angles.push_back(90);
   }
   return h;
@@ -131,7 +133,7 @@ class AdjustmentPage : public ::testing::Test {
   }
 
   // Opens the page over a plain root screen, as the camera pushes it, and lets the bars slide in.
-  void open(const Hand& h, int64_t pageIndex = 0, int64_t design = 0, kit::Size frame = {1280, 720},
+  void open(const Hand& h, int64_t pageIndex = 0, int64_t design = 0, kit::Size frame = {1440, 1080},
             std::vector<double> nailWidths = {}) {
     VZCameraEditArray array;
     array.nailWidths = std::move(nailWidths);
@@ -206,8 +208,8 @@ TEST_F(AdjustmentPage, SetsUpThePhotoTheBarsAndTheDisplayCopy) {
   EXPECT_TRUE(page->gifBackView()->image());
   // The 360 x 640 shot is stretched to the frame turned upright, and its display copy to 348 x 464.
   ASSERT_TRUE(page->imageWillBeSave() && page->sourceImage());
-  EXPECT_EQ(page->imageWillBeSave()->pixelWidth(), 720);
-  EXPECT_EQ(page->imageWillBeSave()->pixelHeight(), 1280);
+  EXPECT_EQ(page->imageWillBeSave()->pixelWidth(), 1080);
+  EXPECT_EQ(page->imageWillBeSave()->pixelHeight(), 1440);
   EXPECT_EQ(page->sourceImage()->pixelWidth(), 348);
   EXPECT_EQ(page->sourceImage()->pixelHeight(), 464);
   EXPECT_EQ(page->baseView()->image(), page->imageWillBeSave());
@@ -238,17 +240,17 @@ TEST_F(AdjustmentPage, StickersFromTheDetectionsWithTheMiddleOneCurrent) {
 }
 
 TEST_F(AdjustmentPage, StickersLandOnTheDetectedNailsOnShortAndTallScreens) {
-  // (px, py) in camera pixels of a 1280 x 720 frame; the photo area is 375 x 464 on the first
+  // (px, py) in camera pixels of a 1440 x 1080 frame; the photo area is 375 x 464 on the first
   // screen (margins left and right) and 375 x 609 on the second (margins above and below).
   struct Case {
     kit::Size screen;
     kit::Point detection, expected;
     double nailScale;  // the photo area's height over a full-width 3:4 photo's
   } cases[] = {
-      {{375, 667}, {640, 360}, {187.5, 232}, 464.0 / 500},
-      {{375, 667}, {320, 180}, {274.5, 116}, 464.0 / 500},
-      {{375, 812}, {640, 360}, {187.5, 304.5}, 609.0 / 500},
-      {{375, 812}, {320, 180}, {281.25, 179.5}, 609.0 / 500},
+      {{375, 667}, {720, 540}, {187.5, 232}, 464.0 / 500},
+      {{375, 667}, {360, 270}, {274.5, 116}, 464.0 / 500},
+      {{375, 812}, {720, 540}, {187.5, 304.5}, 609.0 / 500},
+      {{375, 812}, {360, 270}, {281.25, 179.5}, 609.0 / 500},
   };
   for (const auto& c : cases) {
     kit::ScopedScreen screen(c.screen, 2);
@@ -267,9 +269,9 @@ TEST_F(AdjustmentPage, StickersLandOnTheDetectedNailsOnShortAndTallScreens) {
 }
 
 TEST_F(AdjustmentPage, StickersOfNailsMeasuredOnTheirFingersAreAsWideAsTheirNails) {
-  // The photo area is 375 x 464: the 3:4 photo 348 wide shows the frame's 720 rows. A sticker's
+  // The photo area is 375 x 464: the 3:4 photo 348 wide shows the frame's 1080 rows. A sticker's
   // picture paints its nail over 0.78 of its width; its size stays within the pinch's range.
-  const double perPixel = 348.0 / 720;
+  const double perPixel = 348.0 / 1080;
   const struct {
     double nailWidth;  // frame pixels; 0: not measured
     double sticker;    // points
@@ -277,7 +279,7 @@ TEST_F(AdjustmentPage, StickersOfNailsMeasuredOnTheirFingersAreAsWideAsTheirNail
   Hand h = hand(4);
   std::vector<double> widths;
   for (const auto& c : cases) widths.push_back(c.nailWidth);
-  open(h, 0, 0, {1280, 720}, widths);
+  open(h, 0, 0, {1440, 1080}, widths);
   waitOutTip();
   for (size_t i = 0; i < 4; ++i) {
     auto nail = slot(int64_t(i));
@@ -290,8 +292,8 @@ TEST_F(AdjustmentPage, StickersOfNailsMeasuredOnTheirFingersAreAsWideAsTheirNail
 TEST_F(AdjustmentPage, DetectionsOnOrOutsideThePhotoEdgeMakeNoStickerAndLeaveTheirSlotFree) {
   // Slot 0 lands on the photo's top edge (y 0), slot 2 on its bottom edge (y 464): no stickers.
   Hand h = hand(4);
-  h.points[0] = {0, 360};
-  h.points[2] = {1280, 360};
+  h.points[0] = {0, 540};
+  h.points[2] = {1440, 540};
   open(h);
   waitOutTip();
   EXPECT_EQ(tags(), (std::vector<long>{1, 3}));
@@ -322,7 +324,7 @@ TEST_F(AdjustmentPage, DetectionsOnOrOutsideThePhotoEdgeMakeNoStickerAndLeaveThe
 
 TEST_F(AdjustmentPage, ADoubleTapAddsTheMissingFingerOnlyWhileFewerThanFive) {
   Hand h = hand(5);
-  h.points[4] = {640, 800};  // beyond the frame: outside the photo
+  h.points[4] = {720, 1200};  // beyond the frame: outside the photo
   open(h);
   waitOutTip();
   EXPECT_EQ(tags(), (std::vector<long>{0, 1, 2, 3}));
@@ -582,6 +584,116 @@ TEST_F(AdjustmentPage, DrawnWithItsTitleButtonsPhotoAndStickers) {
     const kit::Point c = nail->center();
     const cv::Vec4b p = pixelOf(picture, c.x, c.y + 44);
     EXPECT_GT(std::abs(p[2] - photo[2]), 60) << "slot " << nail->tag() - 1000 << ": the nail's red shows";
+  }
+}
+
+// Where a picture shows the shot within `area` (points): the bounds of its pixels of the shot's
+// colour, in points.
+kit::Rect shownShot(const cv::Mat& picture, cv::Scalar colour, double scale, kit::Rect area) {
+  const cv::Rect roi = cv::Rect(int(area.minX() * scale), int(area.minY() * scale), int(area.width() * scale),
+                                int(area.height() * scale)) &
+                       cv::Rect(0, 0, picture.cols, picture.rows);
+  cv::Mat bgr = picture(roi), mask;
+  if (picture.channels() == 4) cv::cvtColor(picture(roi), bgr, cv::COLOR_BGRA2BGR);
+  const cv::Scalar tolerance(14, 14, 14);
+  cv::inRange(bgr, cv::Scalar(colour[0], colour[1], colour[2]) - tolerance,
+              cv::Scalar(colour[0], colour[1], colour[2]) + tolerance, mask);
+  const cv::Rect r = cv::boundingRect(mask) + roi.tl();
+  return {r.x / scale, r.y / scale, r.width / scale, r.height / scale};
+}
+
+bool showsNail(const cv::Mat& picture, kit::Point at, double scale, int slot) {
+  const cv::Point p(static_cast<int>(at.x * scale), static_cast<int>(at.y * scale));
+  if (!cv::Rect(0, 0, picture.cols, picture.rows).contains(p)) return false;
+  const cv::Scalar nail = nailColour(2, slot);
+  const uchar* px = picture.ptr<uchar>(p.y) + p.x * picture.channels();
+  for (int c = 0; c < 3; ++c)
+    if (std::abs(px[c] - nail[c]) > 16) return false;
+  return true;
+}
+
+// A shot of a 9:16 or 16:9 frame shows whole between bars (a 3:4 one fills the largest 3:4
+// rectangle of the photo area, as the tests above have it): on the adjustment page, on the
+// beautify page and in the saved picture each nail lies on its nail of the shot, and the shot
+// keeps its shape (and, saved, its own pixels). On the taller screen the 3:4 shot has bars above
+// and below.
+TEST_F(AdjustmentPage, EachPageAfterTheShutterDrawsTheNailsOnTheShotsNails) {
+  struct Case {
+    const char* name;
+    kit::Size frame;  // as the camera measured it; the shot is the frame turned upright
+    kit::Size screen;
+  } cases[] = {{"9:16", {640, 360}, {375, 667}}, {"16:9", {360, 640}, {375, 667}}, {"3:4", {640, 480}, {375, 812}}};
+  // The shot's nails, as shares of its width and height.
+  const kit::Point nails[] = {{0.2, 0.45}, {0.35, 0.25}, {0.5, 0.2}, {0.65, 0.27}, {0.8, 0.5}};
+  // Design 2 without a background, so that nothing covers the shot's edges; nothing moves, so the
+  // saved picture is one photo.
+  lists->backGdArray_Gif[2] = {"", ""};
+  const cv::Scalar skin{120, 90, 60, 255};
+  const double scale = 2;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit::ScopedScreen screen(c.screen, 2);
+    const kit::Size upright{c.frame.height, c.frame.width};
+    shot = plain(int(upright.width), int(upright.height), skin);
+    Hand h;
+    for (const kit::Point f : nails) {
+      // The frame holds the upright shot as the sensor sees it: the shot's top along its left edge.
+      h.points.push_back({f.y * upright.height, (1 - f.x) * upright.width});
+      h.angles.push_back(90);
+    }
+    open(h, 0, 2, c.frame);
+    // The photo area between the bars, where the pages show the shot.
+    const kit::Rect photoArea{0, Page::kHeaderHeight, c.screen.width,
+                              c.screen.height - Page::kHeaderHeight - Page::kToolHeight};
+    const auto expectNailsOnTheShot = [&](const cv::Mat& picture, double s, const char* where, kit::Rect area,
+                                          const std::vector<kit::Point>& centres) {
+      SCOPED_TRACE(where);
+      const kit::Rect r = shownShot(picture, skin, s, area);
+      EXPECT_NEAR(r.width() / r.height(), upright.width / upright.height, 0.02) << "the shot keeps its shape";
+      for (int k = 0; k < 5; ++k) {
+        const kit::Point nail{r.minX() + nails[k].x * r.width(), r.minY() + nails[k].y * r.height()};
+        EXPECT_TRUE(showsNail(picture, nail, s, k)) << "nail " << k << " at " << nail.x << ", " << nail.y;
+        if (k < static_cast<int>(centres.size())) {
+          EXPECT_NEAR(centres[size_t(k)].x, nail.x, 1.5) << "nail " << k;
+          EXPECT_NEAR(centres[size_t(k)].y, nail.y, 1.5) << "nail " << k;
+        }
+      }
+    };
+
+    // The adjustment page.
+    ASSERT_EQ(page->stickers().size(), 5u);
+    std::vector<kit::Point> centres;
+    for (const auto& nail : page->stickers()) centres.push_back(onPhoto(nail->center()));
+    expectNailsOnTheShot(kit::matOf(*kit::Renderer::render(*page->view(), scale, true)), scale, "调整甲型", photoArea,
+                         centres);
+
+    // The beautify page lays the same nails over its display copy.
+    kit::input::tap(page->toolView()->nextStepBtn());
+    lqtest::clock().advance(0.02);
+    auto beautify = std::dynamic_pointer_cast<VZFilterViewController>(page->controller());
+    ASSERT_TRUE(beautify);
+    lqtest::clock().advance(VZFilterViewController::kBarAnimation + 0.01);
+    beautify->view()->layoutIfNeeded();
+    centres.clear();
+    for (const auto& nail : beautify->filterImageView()->subviews()) centres.push_back(onPhoto(nail->center()));
+    ASSERT_EQ(centres.size(), 5u);
+    expectNailsOnTheShot(kit::matOf(*kit::Renderer::render(*beautify->view(), scale, true)), scale, "美化照片",
+                         photoArea, centres);
+
+    // The post page saves the photo with its nails, at the photo's own pixels.
+    beautify->didClickNextStep(*beautify->filterSelectView(), 2);
+    lqtest::clock().advance(VZFilterViewController::kBarAnimation + 0.01);
+    auto post = std::dynamic_pointer_cast<VZPostVC>(nav->topViewController());
+    ASSERT_TRUE(post);
+    ASSERT_TRUE(lqtest::runUntil([&] { return post->previewImageView() != nullptr; }, 20));
+    const auto saved = kit::Image::imageWithContentsOfFile(kit::Sandbox::documents() + "/" + VZPostVC::kStillFileName);
+    ASSERT_TRUE(saved);
+    const cv::Mat still = kit::matOf(*saved);
+    const kit::Rect whole{0, 0, double(still.cols), double(still.rows)};
+    const kit::Rect photo = shownShot(still, skin, 1, whole);
+    EXPECT_NEAR(photo.width(), upright.width, 2) << "the photo's own pixels";
+    EXPECT_NEAR(photo.height(), upright.height, 2);
+    expectNailsOnTheShot(still, 1, "the saved picture", whole, {});
   }
 }
 
