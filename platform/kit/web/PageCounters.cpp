@@ -233,6 +233,19 @@ class Counters {
 
 }  // namespace
 
+bool mentionsCounters(const PageMarkup& markup, const std::map<std::string, std::string>* sheets) {
+  auto names = [](std::string_view css) { return css.find("counter") != std::string_view::npos; };
+  for (const auto& ref : markup.sheetReferences)
+    if (ref.kind == PageSheetReference::kStyle && names(ref.value)) return true;
+  if (sheets)
+    for (const auto& [address, css] : *sheets)
+      if (names(css)) return true;
+  if (!markup.direct) return names(markup.html);
+  for (const auto& node : markup.tree)
+    if (auto style = node.attributes.find("style"); style != node.attributes.end() && names(style->second)) return true;
+  return false;
+}
+
 void applyCounters(const litehtml::element::ptr& root) {
   Counters counters;
   counters.walk(root, 0);

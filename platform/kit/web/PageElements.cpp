@@ -64,6 +64,9 @@ std::atomic<uint64_t> gLayouts{0};
 
 thread_local MatchingBudget* tMatching = nullptr;
 
+// The element stylings and the word measures the thread made (see elementsStyledOnThread).
+thread_local uint64_t tElementsStyled = 0, tWordsMeasured = 0;
+
 // Within a matching budget's life, the first sibling that matches each selector left of a general
 // sibling combinator, by parent: the engine looks through the siblings from the first at each
 // element it tests, so that a list of siblings cost the square of its length for each such
@@ -243,6 +246,13 @@ std::atomic<bool> gIndexed{true};
 std::atomic<bool> gShared{true};
 
 // What the elements of ours have in common, whatever the engine's kind they are made as.
+// What an element of ours was styled with, for the monospace text's sizes (see sizeMonospaceText).
+class MonospaceSource {
+ public:
+  virtual ~MonospaceSource() = default;
+  virtual bool monospaceKnown(DefaultSize& size, bool& monospace) const = 0;
+};
+
 struct StyleSource {
   // The names, ids and classes of the element and its ancestors, while a sheet is applied.
   Ancestry lineage;
@@ -449,7 +459,10 @@ class Word final : public Base, public LineWord {
   Word(const char* text, const std::shared_ptr<litehtml::document>& doc, BlankRun run = BlankRun::kNone)
       : Base(text, doc), run_(run) {}
 
-  int advance() const override { return this->m_size.width; }
+  int advance() const override {
+    measure();
+    return this->m_size.width;
+  }
   // As a browser sets a tab: the stops stand every 8 spaces of its font from the line's start, and
   // a tab that would end less than half a space on reaches the stop after (the engine made every
   // tab four spaces, wherever it stood).
@@ -463,6 +476,7 @@ class Word final : public Base, public LineWord {
     int width = stops - ((x % stops) + stops) % stops;
     if (width * 2 < space) width += stops;
     this->m_size.width = width;
+    measured_ = true;
     return true;
   }
 
@@ -497,20 +511,17 @@ class Word final : public Base, public LineWord {
     // A run of kept blanks is parted into its blanks as its parent is styled: it is not measured
     // whole (pango lays a run of thousands of tabs out in seconds).
     const auto kept = run_ != BlankRun::kNone ? this->get_white_space() : litehtml::white_space_normal;
-    if (kept == litehtml::white_space_pre || kept == litehtml::white_space_pre_wrap) {
-      this->m_size = {};
-      this->m_draw_spaces = fm.draw_spaces;
-      return;
-    }
-    if (this->is_break()) {
-      this->m_size.height = 0;
-      this->m_size.width = 0;
-    } else {
-      this->m_size.height = fm.height;
-      this->m_size.width = this->get_document()->container()->text_width(
-          this->m_use_transformed ? this->m_transformed_text.c_str() : this->m_text.c_str(), font);
-    }
+    const bool split = kept == litehtml::white_space_pre || kept == litehtml::white_space_pre_wrap;
+    // The width is measured as the word is first laid out, in the font its parent has by then (a
+    // parent styled again, as monospace text is, measured its words twice).
+    this->m_size = {};
+    if (!split && !this->is_break()) this->m_size.height = fm.height;
+    measured_ = split || this->is_break() || !font;
     this->m_draw_spaces = fm.draw_spaces;
+  }
+  void get_content_size(litehtml::size& sz, int max_width) override {
+    measure();
+    Base::get_content_size(sz, max_width);
   }
   litehtml::white_space get_white_space() const override {
     if (tLayout == 0) return Base::get_white_space();
@@ -593,7 +604,20 @@ class Word final : public Base, public LineWord {
     return parent_;
   }
 
+  // Measures the word's width in its parent's font, once after it is styled.
+  void measure() const {
+    if (measured_) return;
+    measured_ = true;
+    ++tWordsMeasured;
+    const auto parent = this->parent();
+    const auto font = parent ? parent->get_font(nullptr) : 0;
+    auto& size = const_cast<litehtml::size&>(this->m_size);
+    size.width = this->get_document()->container()->text_width(
+        this->m_use_transformed ? this->m_transformed_text.c_str() : this->m_text.c_str(), font);
+  }
+
   BlankRun run_;
+  mutable bool measured_ = false;
   mutable unsigned known_ = 0;
   mutable litehtml::element* parent_ = nullptr;
   mutable litehtml::white_space whiteSpace_ = litehtml::white_space_normal;
@@ -617,7 +641,7 @@ litehtml::element::ptr ownWord(litehtml::element& word, const std::shared_ptr<li
 }
 
 template <class Base>
-class Styled final : public Base, public StyleSource {
+class Styled final : public Base, public StyleSource, public MonospaceSource {
  public:
   explicit Styled(const std::shared_ptr<litehtml::document>& doc) : Base(doc) {}
 
@@ -1073,6 +1097,7 @@ class Styled final : public Base, public StyleSource {
   }
 
   void parse_styles(bool reparse) override {
+    ++tElementsStyled;
     styleOwn(reparse);
     if (runs_) splitKeptRuns();
     // A border a picture's attribute sets takes the colour of its text unless its style says
@@ -1171,28 +1196,29 @@ class Styled final : public Base, public StyleSource {
       tPass = ++gPasses;
       styleClass = newClass();
       classPass = tPass;
-      Base::parse_styles(reparse);
+      styleSelf(reparse);
       tPass = 0;
       tClasses.clear();
       return;
     }
-    if (tPass == 0 || reparse || !gShared || !sourcesKnown_) return Base::parse_styles(reparse);
+    if (tPass == 0 || reparse || !gShared || !sourcesKnown_) return styleSelf(reparse);
     std::string key = classKey();
-    if (key.empty()) return Base::parse_styles(reparse);
+    if (key.empty()) return styleSelf(reparse);
     classPass = tPass;
     auto [it, added] = tClasses.try_emplace(std::move(key), 0, this);
     if (added) {
       it->second.first = styleClass = newClass();
-      Base::parse_styles(reparse);
+      styleSelf(reparse);
       return;
     }
     styleClass = it->second.first;
     const auto* first = static_cast<const Styled*>(it->second.second);
     // The kinds that work out more than the plain element's styles style themselves, as do list
     // items (whose marker picture the engine asks for as it styles them).
-    if (!kPlainStyles || first->m_display == litehtml::display_list_item) return Base::parse_styles(reparse);
+    if (!kPlainStyles || first->m_display == litehtml::display_list_item) return styleSelf(reparse);
     first_ = first;
     takeStyles(*first);
+    monospace_ = first->monospace_;
     // The engine reads some properties from the element's own declarations as it draws (the
     // text's colour among them): those of its style attribute, the same as the first element's,
     // come with the first element's declarations.
@@ -1202,6 +1228,53 @@ class Styled final : public Base, public StyleSource {
     if (tablePart(this->m_display)) this->get_document()->add_tabular(this->shared_from_this());
     for (auto& child : this->m_children) child->parse_styles(false);
   }
+
+  // Styles the element as the engine does, then (unless `reparse`) what it holds: its text at the
+  // size a browser gives monospace text (see sizeMonospaceText) before its children are styled
+  // from it (monospace text was styled again, and its words measured again, after the page's pass).
+  void styleSelf(bool reparse) {
+    Base::parse_styles(true);
+    DefaultSize parentSize = kRootSize;
+    bool parentMonospace = false;
+    if (const auto parent = this->parent()) monospaceState(*parent, parentSize, parentMonospace, 0);
+    monospace_.size = declaredSize(this->get_style_property("font-size", false, nullptr), parentSize);
+    monospace_.monospace = monospaceOnly(this->get_style_property("font-family", false, nullptr), parentMonospace);
+    monospace_.known = true;
+    const int wanted = monospaceFontSize(monospace_.size, monospace_.monospace, parentMonospace, this->m_font_size);
+    if (wanted > 0 && wanted != this->m_font_size) {
+      addOwnStyle(*this, "font-size: " + std::to_string(wanted) + "px");
+      Base::parse_styles(true);
+    }
+    if (!reparse)
+      for (auto& child : this->m_children) child->parse_styles(false);
+  }
+
+ public:
+  // The size and family the element was styled with, or (for the engine's own elements) as
+  // worked out from their declarations and those of the elements above them.
+  static void monospaceState(const litehtml::element& el, DefaultSize& size, bool& monospace, int depth) {
+    if (const auto* ours = dynamic_cast<const MonospaceSource*>(&el); ours && ours->monospaceKnown(size, monospace))
+      return;
+    size = kRootSize;
+    monospace = false;
+    const auto parent = el.parent();
+    if (parent && depth < limits::kPageDepth + 8) monospaceState(*parent, size, monospace, depth + 1);
+    size = declaredSize(el.get_style_property("font-size", false, nullptr), size);
+    monospace = monospaceOnly(el.get_style_property("font-family", false, nullptr), monospace);
+  }
+  bool monospaceKnown(DefaultSize& size, bool& monospace) const override {
+    if (!monospace_.known) return false;
+    size = monospace_.size;
+    monospace = monospace_.monospace;
+    return true;
+  }
+
+ private:
+  struct {
+    DefaultSize size;
+    bool monospace = false;
+    bool known = false;
+  } monospace_;
 
   // Where the element keeps blanks (white-space pre, pre-wrap or pre-line) its runs of blanks are
   // parted into the blanks the engine would have made, each styled; where blanks collapse a line
@@ -1562,6 +1635,19 @@ RestylePass::~RestylePass() {
 const char* declaredProperty(const litehtml::element& el, const char* property) {
   if (const auto* ours = dynamic_cast<const StyleSource*>(&el)) return ours->declared(property);
   return el.get_style_property(property, false, nullptr);
+}
+
+uint64_t elementsStyledOnThread() {
+  return tElementsStyled;
+}
+
+uint64_t wordsMeasuredOnThread() {
+  return tWordsMeasured;
+}
+
+bool monospaceStyled(const litehtml::element& el, DefaultSize& size, bool& monospace) {
+  const auto* ours = dynamic_cast<const MonospaceSource*>(&el);
+  return ours && ours->monospaceKnown(size, monospace);
 }
 
 bool isPageElement(const litehtml::element& el) {

@@ -36,6 +36,11 @@ litehtml::position overflowClip(const litehtml::position& clip);
 // with that element's, which it takes its styles from.
 const char* declaredProperty(const litehtml::element& el, const char* property);
 
+// The times the thread styled an element of ours (each time one was asked to), and the words it
+// measured, since it started: the work a page's styling and layout take, counted.
+uint64_t elementsStyledOnThread();
+uint64_t wordsMeasuredOnThread();
+
 // Whether the element is one of those `pageElement` makes.
 bool isPageElement(const litehtml::element& el);
 

@@ -5,6 +5,7 @@
 // view's own sources include it.
 #include <litehtml/litehtml.h>
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -31,6 +32,17 @@ struct DefaultSize {
 
 inline constexpr DefaultSize kRootSize{3, true};  // "medium", as the page's root starts
 
+// How an element's size follows the default, from the size it declares (none, or "inherit": its
+// parent's), and whether its family is the monospace one alone, from the family it declares.
+DefaultSize declaredSize(const char* declared, DefaultSize parent);
+bool monospaceOnly(const char* declared, bool parent);
+// The size in pixels a browser gives the text of an element of the size and family, of the font
+// size `fontSize` (see sizeMonospaceText); 0 to leave it as it is.
+int monospaceFontSize(DefaultSize size, bool monospace, bool parentMonospace, int fontSize);
+// For an element of the page's own kinds (see pageElement), which sizes its monospace text as it is
+// styled: the size and family it was styled with, and true; false for the engine's own elements.
+bool monospaceStyled(const litehtml::element& el, DefaultSize& size, bool& monospace);
+
 // A browser sets text whose family is the monospace one alone at 13 pixels where the default size
 // of other text is 16 (`pre`, `code` and `tt` on most pages), and takes a size keyword there from
 // a table of its own ("large" is 16 pixels in such text, 18 in other text), as long as no element
@@ -46,6 +58,9 @@ void sizeMonospaceText(const litehtml::element::ptr& el, DefaultSize parentSize,
 // box whose content names counter() or counters() written with their values (the engine leaves
 // those out). Elements not displayed count nothing.
 void applyCounters(const litehtml::element::ptr& root);
+// Whether the page's style text (its style elements and attributes, the sheets given) names
+// counters at all: the others are not counted.
+bool mentionsCounters(const PageMarkup& markup, const std::map<std::string, std::string>* sheets);
 
 // The element's children as a vector of its own, to put others in their place at once (taking
 // them out one by one costs as many moves as the element has children, each time).

@@ -193,6 +193,8 @@ constexpr std::string_view kSizeKeywords[] = {"xx-small", "x-small", "small",   
 constexpr int kKeywordSizes[] = {9, 10, 13, 16, 18, 24, 32, 48};
 constexpr int kMonospaceKeywordSizes[] = {9, 10, 12, 13, 16, 20, 26, 39};
 
+}  // namespace
+
 DefaultSize declaredSize(const char* declared, DefaultSize parent) {
   if (!declared || !*declared || std::string_view(declared) == "inherit") return parent;
   std::string v(declared);
@@ -215,7 +217,12 @@ bool monospaceOnly(const char* declared, bool parent) {
   return f == "monospace";
 }
 
-}  // namespace
+int monospaceFontSize(DefaultSize size, bool monospace, bool parentMonospace, int fontSize) {
+  if (size.keyword >= 0) return (monospace ? kMonospaceKeywordSizes : kKeywordSizes)[size.keyword];
+  if (size.follows && monospace != parentMonospace && fontSize > 0)
+    return std::max(1, int(std::lround(fontSize * (monospace ? 13.0 / 16.0 : 16.0 / 13.0))));
+  return 0;
+}
 
 // A browser sets text whose family is the monospace one alone at 13 pixels where the default size
 // of other text is 16 (`pre`, `code` and `tt` on most pages), and takes a size keyword there from
@@ -229,17 +236,18 @@ void sizeMonospaceText(const litehtml::element::ptr& el, DefaultSize parentSize,
   if (restyle) el->parse_styles(true);
   const char* tag = el->get_tagName();
   if (!tag || !*tag || el->is_white_space()) return;  // a word or a blank
-  const DefaultSize size = declaredSize(el->get_style_property("font-size", false, nullptr), parentSize);
-  const bool monospace = monospaceOnly(el->get_style_property("font-family", false, nullptr), parentMonospace);
-  int wanted = 0;
-  if (size.keyword >= 0)
-    wanted = (monospace ? kMonospaceKeywordSizes : kKeywordSizes)[size.keyword];
-  else if (size.follows && monospace != parentMonospace && el->get_font_size() > 0)
-    wanted = std::max(1, int(std::lround(el->get_font_size() * (monospace ? 13.0 / 16.0 : 16.0 / 13.0))));
-  if (wanted > 0 && wanted != el->get_font_size()) {
-    addOwnStyle(*el, "font-size: " + std::to_string(wanted) + "px");
-    el->parse_styles(true);
-    restyle = true;
+  // The page's own elements were sized so as they were styled.
+  DefaultSize size;
+  bool monospace = false;
+  if (!monospaceStyled(*el, size, monospace)) {
+    size = declaredSize(el->get_style_property("font-size", false, nullptr), parentSize);
+    monospace = monospaceOnly(el->get_style_property("font-family", false, nullptr), parentMonospace);
+    const int wanted = monospaceFontSize(size, monospace, parentMonospace, el->get_font_size());
+    if (wanted > 0 && wanted != el->get_font_size()) {
+      addOwnStyle(*el, "font-size: " + std::to_string(wanted) + "px");
+      el->parse_styles(true);
+      restyle = true;
+    }
   }
   for (size_t i = 0, n = el->get_children_count(); i < n; ++i)
     if (auto child = el->get_child(int(i))) sizeMonospaceText(child, size, monospace, restyle, depth + 1);

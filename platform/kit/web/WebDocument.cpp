@@ -109,6 +109,7 @@ struct WebDocument::Impl {
   double width = 0;
   double height = 0;
   double laidOutAt = 375;        // the width asked of the last layout
+  bool counters = false;         // whether the page's styles may name counters
   std::optional<Error> failure;  // why the page was given up
 
   // Gives the page up for what the engine threw: it shows nothing from then on.
@@ -328,7 +329,8 @@ bool WebDocument::Impl::build(const StyleSheets* sheets, const std::atomic<bool>
       const RestylePass pass;
       sizeMonospaceText(document->root(), kRootSize, false, false, 0);
     }
-    applyCounters(document->root());
+    d.counters = mentionsCounters(markup, sheets);
+    if (d.counters) applyCounters(document->root());
     layOutFlexBoxes(document->root(), 0, 0, d.centredRows);
     int glued = 20000;
     GluedBoxStyles gluedStyles;
@@ -442,7 +444,7 @@ double WebDocument::Impl::layOut(double width) {
   {
     // Media lists that change restyle the page.
     MatchingBudget matching(d.budget.matchingSteps);
-    if (d.document->media_changed() && d.document->root()) applyCounters(d.document->root());
+    if (d.document->media_changed() && d.counters && d.document->root()) applyCounters(d.document->root());
   }
   PageLayout layout;
   // The styles stay as they are while the page is laid out: the inherited properties the engine

@@ -92,6 +92,28 @@ TEST(WebLayoutWork, AFloatIsPlacedNoHigherThanTheFloatsBeforeIt) {
   EXPECT_EQ(engine->rectOfText("四")->x(), 300);
 }
 
+TEST(WebLayoutWork, MonospaceTextIsStyledOnceAndItsWordsMeasuredAsTheyAreLaidOut) {
+  // A preformatted block of 100 links of two words, and code: set smaller than the text round
+  // them, as a browser sets monospace text (but for a size of its own).
+  std::string html = "<body><pre>";
+  for (int i = 0; i < 100; ++i) html += "<a href=\"#l" + std::to_string(i) + "\">w" + std::to_string(i) + " v</a>\n";
+  html +=
+      "</pre><tt style=\"display:inline-block;font-size:16px\">一二</tt> <code "
+      "style=\"display:inline-block\">三四</code>";
+  const uint64_t styled = kit::elementsStyledOnThread(), measured = kit::wordsMeasuredOnThread();
+  auto doc = kit::WebDocument::parse(html, "http://t.test/", nullptr);
+  ASSERT_NE(doc, nullptr);
+  const int elements = 100 + 7;  // the links, html, head, body, pre, tt, code and one more
+  EXPECT_LE(kit::elementsStyledOnThread() - styled, uint64_t(elements)) << "each element styled once";
+  EXPECT_EQ(kit::wordsMeasuredOnThread(), measured) << "no word measured before the page is laid out";
+  doc->layout(375);
+  EXPECT_LE(kit::wordsMeasuredOnThread() - measured, 100u * 4 + 10) << "each word measured once";
+  auto text = doc->rectOfText("一二"), code = doc->rectOfText("三四");
+  ASSERT_TRUE(text);
+  ASSERT_TRUE(code);
+  EXPECT_NEAR(code->width() / text->width(), 13.0 / 16.0, 0.05);
+}
+
 // Tables `depth` deep, each of `side` × `side` cells, the next in its first cell.
 std::string nestedGrids(int depth, int side) {
   std::function<std::string(int)> table = [&](int level) {
