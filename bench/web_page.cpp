@@ -1,7 +1,8 @@
 // Web pages at the phone's width (375 points): the user agreement as the development service
-// serves it and a page of 200 rows. Parsing with its styles, layout, and drawing the whole page
-// at scale 2, each per page. With LACQUER_WEB_PAGES naming a folder (tools/web-compare writes
-// out/web-compare/pages), its .html pages are parsed and laid out too, by name.
+// serves it and a page of 200 rows, parsed with their styles, laid out and drawn whole at scale 2;
+// the layouts of pages of floats and of nested tables. With LACQUER_WEB_PAGES naming a folder
+// (tools/web-compare writes out/web-compare/pages), its .html pages are parsed and laid out too,
+// by name.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -29,9 +30,40 @@ std::string rowsPage() {
   return html + "</body></html>";
 }
 
+// 10,000 floats, left and right in turn, each clearing the floats of its side.
+std::string floatsPage() {
+  std::string html = "<body>";
+  for (int i = 0; i < 10000; ++i) {
+    const char* side = i % 2 == 0 ? "left" : "right";
+    html += std::string("<div style=\"float:") + side + ";clear:" + side + ";width:" + std::to_string(40 + i % 50) +
+            "px;height:12px\">f" + std::to_string(i) + "</div>";
+  }
+  return html + "<p>后面</p></body>";
+}
+
+// Tables 8 deep, each of 30 × 30 cells, the next in its first cell.
+std::string nestedTable(int level) {
+  std::string html = "<table>";
+  for (int r = 0; r < 30; ++r) {
+    html += "<tr>";
+    for (int c = 0; c < 30; ++c)
+      html += "<td>" + (r + c == 0 && level < 8 ? nestedTable(level + 1) : std::to_string(r * 30 + c)) + "</td>";
+    html += "</tr>";
+  }
+  return html + "</table>";
+}
+
+// A table of two cells with a table in each, 8 deep.
+std::string tableTree(int level) {
+  if (level > 8) return "叶";
+  return "<table><tr><td>" + tableTree(level + 1) + "</td><td>" + tableTree(level + 1) + "</td></tr></table>";
+}
+
 const std::string& page(int which) {
-  static const std::string agreement = devservice::agreementPage(), rows = rowsPage();
-  return which == 0 ? agreement : rows;
+  static const std::string agreement = devservice::agreementPage(), rows = rowsPage(), floats = floatsPage(),
+                           tables = "<body>" + nestedTable(1) + "</body>", tree = "<body>" + tableTree(1) + "</body>";
+  const std::string* pages[] = {&agreement, &rows, &floats, &tables, &tree};
+  return *pages[which];
 }
 
 void WebPageParse(benchmark::State& state) {
@@ -86,9 +118,10 @@ const bool kFolderPages = [] {
   return true;
 }();
 
-// Argument 0: the agreement; 1: the 200-row page.
+// Argument 0: the agreement; 1: the 200-row page; 2: the floats; 3: the tables 8 deep; 4: the tree
+// of tables.
 BENCHMARK(WebPageParse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(WebPageLayout)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(WebPageLayout)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(WebPageDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

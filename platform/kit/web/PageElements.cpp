@@ -271,6 +271,40 @@ struct StyleSource {
   virtual const char* declared(const char* property) const = 0;
 };
 
+// Whether an element is one of ours, and where its StyleSource and MonospaceSource parts are,
+// found by its kind once a thread (a dynamic_cast across the engine's classes takes hundreds of
+// instructions, and the page's passes ask it of each element).
+struct OurKind {
+  const std::type_info* type = nullptr;
+  std::ptrdiff_t style = 0, monospace = 0;
+  bool ours = false;
+};
+OurKind kindOf(const litehtml::element& el) {
+  thread_local std::vector<OurKind> kinds;
+  const std::type_info* type = &typeid(el);
+  for (const auto& k : kinds)
+    if (k.type == type) return k;
+  OurKind k;
+  k.type = type;
+  const auto* at = reinterpret_cast<const char*>(&el);
+  if (const auto* style = dynamic_cast<const StyleSource*>(&el)) {
+    k.ours = true;
+    k.style = reinterpret_cast<const char*>(style) - at;
+    k.monospace = reinterpret_cast<const char*>(dynamic_cast<const MonospaceSource*>(&el)) - at;
+  }
+  kinds.push_back(k);
+  return k;
+}
+const StyleSource* styleSource(const litehtml::element* el) {
+  if (!el) return nullptr;
+  const OurKind k = kindOf(*el);
+  return k.ours ? reinterpret_cast<const StyleSource*>(reinterpret_cast<const char*>(el) + k.style) : nullptr;
+}
+const MonospaceSource* monospaceSource(const litehtml::element& el) {
+  const OurKind k = kindOf(el);
+  return k.ours ? reinterpret_cast<const MonospaceSource*>(reinterpret_cast<const char*>(&el) + k.monospace) : nullptr;
+}
+
 // Where the drawing of an element's visible children reaches, in its coordinates, in the
 // children's order: their tops (which never fall), and the lowest bottom of each and those before.
 struct ChildSpans {
@@ -289,7 +323,7 @@ std::pair<int, int> drawnExtent(litehtml::element& el, int depth) {
     const auto& p = el.get_position();
     return {p.y - kDrawnSlack, p.y + p.height + kDrawnSlack};
   }
-  if (auto* ours = dynamic_cast<StyleSource*>(&el)) {
+  if (auto* ours = const_cast<StyleSource*>(styleSource(&el))) {
     auto [top, bottom] = ours->measureExtents(depth);
     return {top - kDrawnSlack, bottom + kDrawnSlack};
   }
@@ -515,8 +549,10 @@ class Word final : public Base, public LineWord {
     // The width is measured as the word is first laid out, in the font its parent has by then (a
     // parent styled again, as monospace text is, measured its words twice).
     this->m_size = {};
-    if (!split && !this->is_break()) this->m_size.height = fm.height;
-    measured_ = split || this->is_break() || !font;
+    // Only a line end can break a line (the engine asks its white-space, a walk up the tree).
+    const bool breaks = this->m_text.size() == 1 && this->m_text[0] == '\n' && this->is_break();
+    if (!split && !breaks) this->m_size.height = fm.height;
+    measured_ = split || breaks || !font;
     this->m_draw_spaces = fm.draw_spaces;
   }
   void get_content_size(litehtml::size& sz, int max_width) override {
@@ -921,7 +957,7 @@ class Styled final : public Base, public StyleSource, public MonospaceSource {
       holder_ = floatsHolder_ ? this : nullptr;
       for (litehtml::element* el = parent_; el && !floatsHolder_;) {
         if (el->is_floats_holder()) {
-          holder_ = dynamic_cast<const StyleSource*>(el);
+          holder_ = styleSource(el);
           break;
         }
         el = el->parent().get();
@@ -1253,8 +1289,7 @@ class Styled final : public Base, public StyleSource, public MonospaceSource {
   // The size and family the element was styled with, or (for the engine's own elements) as
   // worked out from their declarations and those of the elements above them.
   static void monospaceState(const litehtml::element& el, DefaultSize& size, bool& monospace, int depth) {
-    if (const auto* ours = dynamic_cast<const MonospaceSource*>(&el); ours && ours->monospaceKnown(size, monospace))
-      return;
+    if (const auto* ours = monospaceSource(el); ours && ours->monospaceKnown(size, monospace)) return;
     size = kRootSize;
     monospace = false;
     const auto parent = el.parent();
@@ -1313,7 +1348,7 @@ class Styled final : public Base, public StyleSource, public MonospaceSource {
   Ancestry ancestryAbove() const {
     Ancestry found;
     for (auto el = this->parent(); el; el = el->parent()) {
-      if (const auto* ours = dynamic_cast<const StyleSource*>(el.get())) {
+      if (const auto* ours = styleSource(el.get())) {
         found.add(ours->lineage);
         break;
       }
@@ -1359,7 +1394,7 @@ class Styled final : public Base, public StyleSource, public MonospaceSource {
     const auto parent = this->parent();
     if (!parent) return {};
     std::string key;
-    const auto* ours = dynamic_cast<const StyleSource*>(parent.get());
+    const auto* ours = styleSource(parent.get());
     if (ours && ours->styleClass != 0 && ours->classPass == tPass) {
       key += 'c';
       key.append(reinterpret_cast<const char*>(&ours->styleClass), sizeof ours->styleClass);
@@ -1633,7 +1668,7 @@ RestylePass::~RestylePass() {
 }
 
 const char* declaredProperty(const litehtml::element& el, const char* property) {
-  if (const auto* ours = dynamic_cast<const StyleSource*>(&el)) return ours->declared(property);
+  if (const auto* ours = styleSource(&el)) return ours->declared(property);
   return el.get_style_property(property, false, nullptr);
 }
 
@@ -1646,12 +1681,12 @@ uint64_t wordsMeasuredOnThread() {
 }
 
 bool monospaceStyled(const litehtml::element& el, DefaultSize& size, bool& monospace) {
-  const auto* ours = dynamic_cast<const MonospaceSource*>(&el);
+  const auto* ours = monospaceSource(el);
   return ours && ours->monospaceKnown(size, monospace);
 }
 
 bool isPageElement(const litehtml::element& el) {
-  return dynamic_cast<const StyleSource*>(&el) != nullptr;
+  return kindOf(el).ours;
 }
 
 void measureDrawnExtents(litehtml::element& root) {

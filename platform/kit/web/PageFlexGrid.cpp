@@ -150,8 +150,11 @@ void layOutFlexBoxes(const litehtml::element::ptr& el, int fitted, int depth,
   if (depth > limits::kPageDepth + 8 || el->is_comment() || el->is_white_space()) return;
   const char* tag = el->get_tagName();
   if (!tag || !*tag) return;  // a word
-  if (declares(*el, "display", {"grid", "inline-grid"})) layOutGrid(el, fitted);
-  const bool flex = declares(*el, "display", {"flex", "inline-flex"});
+  // Most elements declare no display of either kind, found without reading the value further.
+  const char* display = el->get_style_property("display", false, nullptr);
+  const bool either = display && (strcasestr(display, "flex") || strcasestr(display, "grid"));
+  if (either && declares(*el, "display", {"grid", "inline-grid"})) layOutGrid(el, fitted);
+  const bool flex = either && declares(*el, "display", {"flex", "inline-flex"});
   if (flex) {
     const bool inlineFlex = declares(*el, "display", {"inline-flex"});
     BoxAccess::set(*el, inlineFlex ? litehtml::display_inline_block : litehtml::display_block,
@@ -162,9 +165,9 @@ void layOutFlexBoxes(const litehtml::element::ptr& el, int fitted, int depth,
       if (auto child = el->get_child(int(i)); child && child->is_white_space()) blanks.push_back(child);
     for (const auto& blank : blanks) el->removeChild(blank);
   }
-  const auto display = el->get_display();
-  const int own = display == litehtml::display_table || display == litehtml::display_inline_table ||
-                          display == litehtml::display_inline_block
+  const auto shown = el->get_display();
+  const int own = shown == litehtml::display_table || shown == litehtml::display_inline_table ||
+                          shown == litehtml::display_inline_block
                       ? 1
                       : 0;
   const bool column = flex && declares(*el, "flex-direction", {"column", "column-reverse"});
@@ -178,8 +181,12 @@ void layOutFlexBoxes(const litehtml::element::ptr& el, int fitted, int depth,
     if (declares(*el, "align-items", {"baseline"})) align = litehtml::va_baseline, aligned = "vertical-align: baseline";
   }
   for (size_t i = 0, n = el->get_children_count(); i < n; ++i) {
-    auto child = el->get_child(int(i));
+    const auto& child = ChildrenAccess::of(*el)[i];
     if (!child) continue;
+    if (!flex) {
+      layOutFlexBoxes(child, fitted + own, depth + 1, centred);
+      continue;
+    }
     const char* childTag = child->get_tagName();
     const auto position = child->get_element_position();
     const bool item = flex && childTag && *childTag && child->get_display() != litehtml::display_none &&

@@ -136,8 +136,46 @@ bool hasCJKText(std::string_view html) {
 
 namespace {
 
+// Whether a line breaks in the text only at its blanks (and after a hyphen between letters): text
+// of ASCII, and of Latin letters (U+00C0 to U+024F but × and ÷), non-breaking spaces and the curly
+// quotes each between letters, digits, blanks and one another, where no line breaks (pango's
+// breaks of other text are asked for; it takes tens of times longer).
 bool breaksAtSpaceOnly(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  // Whether the ASCII character beside such a character may stand there: a letter, a digit or a
+  // blank (a line may break after a hyphen or a slash before it, for one).
+  auto besideLatin = [&](size_t at) {
+    if (at >= text.size()) return true;
+    const auto c = static_cast<unsigned char>(text[at]);
+    return c >= 0x80 || std::isalnum(c) || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+  };
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    if (i + 1 >= text.size()) return false;
+    const auto d = static_cast<unsigned char>(text[i + 1]);
+    if ((d & 0xC0) != 0x80) return false;
+    if (c >= 0xC2 && c <= 0xC9) {  // U+0080 to U+027F
+      const unsigned code = ((c & 0x1Fu) << 6) | (d & 0x3Fu);
+      if (!(code == 0xA0 || (code >= 0xC0 && code <= 0x24F && code != 0xD7 && code != 0xF7))) return false;
+      if ((i > 0 && !besideLatin(i - 1)) || !besideLatin(i + 2)) return false;
+      i += 2;
+      continue;
+    }
+    // ‘ ’ “ ”: E2 80 98, 99, 9C, 9D.
+    if (c == 0xE2 && d == 0x80 && i + 2 < text.size()) {
+      const auto e = static_cast<unsigned char>(text[i + 2]);
+      if (e == 0x98 || e == 0x99 || e == 0x9C || e == 0x9D) {
+        if ((i > 0 && !besideLatin(i - 1)) || !besideLatin(i + 3)) return false;
+        i += 3;
+        continue;
+      }
+    }
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -239,15 +277,19 @@ void PageContainer::split_text(const char* text, const std::function<void(const 
            std::isalpha(static_cast<unsigned char>(all[i + 1]));
   };
   if (breaksAtSpaceOnly(all) || !g_utf8_validate(text, gssize(all.size()), nullptr)) {
-    for (size_t i = 0; i < all.size(); ++i) {
-      const char c = all[i];
-      if (blank(c)) {
-        space(c);
+    // Word by word: a word ends at a blank, or after a hyphen between letters.
+    for (size_t i = 0; i < all.size();) {
+      if (blank(all[i])) {
+        space(all[i++]);
         continue;
       }
       endGap();
-      word += c;
-      if (breaksAfterHyphen(i)) endWord();
+      size_t end = i;
+      while (end < all.size() && !blank(all[end]))
+        if (breaksAfterHyphen(end++)) break;
+      word.assign(all.substr(i, end - i));
+      endWord();
+      i = end;
     }
   } else {
     const glong count = g_utf8_strlen(text, gssize(all.size()));

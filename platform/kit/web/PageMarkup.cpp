@@ -456,6 +456,26 @@ std::optional<size_t> quickSVG(std::string_view text, size_t at, size_t maxDepth
 // their end tags, so that the parser (whose work for each tag grows with the depth) never builds
 // a tree deeper than that. From the start tag whose attributes pass `elementAttributes` or bring
 // the page's past `attributes` on, the text is left out (`cut`).
+// A stand-in for a run of text (see NestingGuard::appendText): U+E000, the run's number, U+E001.
+constexpr std::string_view kStandInStart = "\xEE\x80\x80", kStandInEnd = "\xEE\x80\x81";
+constexpr size_t kShortestStoodIn = 16;
+
+// The text with its stand-ins put back as the runs they stand for.
+std::string withRuns(const char* text, const std::vector<std::string_view>& runs) {
+  std::string out;
+  std::string_view t(text);
+  for (size_t at = t.find(kStandInStart); at != std::string_view::npos; at = t.find(kStandInStart)) {
+    const size_t end = t.find(kStandInEnd, at);
+    if (end == std::string_view::npos) break;
+    out.append(t.substr(0, at));
+    const size_t k = size_t(std::strtoul(std::string(t.substr(at + 3, end - at - 3)).c_str(), nullptr, 10));
+    if (k < runs.size()) out.append(runs[k]);
+    t.remove_prefix(end + 3);
+  }
+  out.append(t);
+  return out;
+}
+
 class NestingGuard {
  public:
   // With `quick`, the outermost inline pictures it can read itself are read (`quickSVG`) and
@@ -466,22 +486,26 @@ class NestingGuard {
 
   // Whether the text was cut at the attributes' budget.
   bool cut() const { return cut_; }
+  // The runs of text given to the parser as stand-ins (see TextRuns), in their order.
+  const std::vector<std::string_view>& runs() const { return runs_; }
 
   std::string bound(std::string_view text, bool* changed) {
     std::string out;
     out.reserve(text.size());
     size_t i = 0;
     const size_t n = text.size();
+    const bool standIns =
+        text.find(kStandInStart) == std::string_view::npos && text.find(kStandInEnd) == std::string_view::npos;
     while (i < n) {
       const size_t lt = text.find('<', i);
       if (lt == std::string_view::npos) {
         characters(text.substr(i));
-        out.append(text.substr(i));
+        appendText(out, text.substr(i), standIns);
         break;
       }
       if (lt > i) {
         characters(text.substr(i, lt - i));
-        out.append(text.substr(i, lt - i));
+        appendText(out, text.substr(i, lt - i), standIns);
       }
       i = lt;
       if (text.compare(i, 4, "<!--") == 0) {
@@ -561,6 +585,52 @@ class NestingGuard {
   }
 
  private:
+  // Text the parser reads character by character, a few hundred instructions each: a run of text
+  // between tags is given to it as stand-ins of a few characters (see kStandInStart) for its
+  // stretches without character references, carriage returns or NULs (those, and the words they
+  // stand in, it reads as they are), and for none of the blanks it starts or ends with; the writer
+  // puts the stretches in place of the stand-ins again. The parser builds the same tree of either:
+  // characters after the first one that is not blank go where that one goes.
+  void appendText(std::string& out, std::string_view run, bool standIns) {
+    const std::string_view blanks = " \t\n\f";
+    const size_t from = run.find_first_not_of(blanks);
+    if (!standIns || foreign() || from == std::string_view::npos || run.size() - from < kShortestStoodIn) {
+      out.append(run);
+      return;
+    }
+    const size_t to = run.find_last_not_of(blanks) + 1;
+    out.append(run.substr(0, from));
+    const std::string_view special("&\r\0", 3);
+    size_t at = from;
+    while (at < to) {
+      size_t stop = std::min(run.find_first_of(special, at), to);
+      size_t next = stop;
+      if (stop < to) {
+        // A reference with the word it stands in; a carriage return or a NUL alone.
+        if (run[stop] == '&') {
+          while (stop > at && blanks.find(run[stop - 1]) == std::string_view::npos) --stop;
+          next = std::min(run.find_first_of(std::string_view(" \t\n\f\r\0", 6), stop + 1), to);
+        } else {
+          next = stop + 1;
+        }
+      }
+      standIn(out, run.substr(at, stop - at));
+      out.append(run.substr(stop, next - stop));
+      at = next;
+    }
+    out.append(run.substr(to));
+  }
+  void standIn(std::string& out, std::string_view stretch) {
+    if (stretch.size() < kShortestStoodIn) {
+      out.append(stretch);
+      return;
+    }
+    out += kStandInStart;
+    out += std::to_string(runs_.size());
+    out += kStandInEnd;
+    runs_.push_back(stretch);
+  }
+
   struct Open {
     std::string name;
     int entry = 0;         // the formatting element's entry, 0 for none
@@ -573,6 +643,7 @@ class NestingGuard {
     bool onStack = false;
   };
 
+  std::vector<std::string_view> runs_;
   size_t limit_;
   std::unordered_map<size_t, QuickSVG>* quick_;
   size_t attributesLeft_, elementAttributes_;
@@ -906,8 +977,10 @@ class Writer {
   // `quick`: the inline pictures read before the parser, by where their start tags are in `text`
   // (which the parser read).
   Writer(PageMarkup& page, int limit, size_t budget, size_t elementCost, bool asTree, double scale,
-         const std::unordered_map<size_t, QuickSVG>& quick = {}, std::string_view text = {})
-      : page_(page),
+         const std::unordered_map<size_t, QuickSVG>& quick = {}, std::string_view text = {},
+         const std::vector<std::string_view>* runs = nullptr)
+      : runs_(runs),
+        page_(page),
         limit_(limit),
         budget_(budget),
         elementCost_(elementCost),
@@ -958,6 +1031,7 @@ class Writer {
   }
 
  private:
+  const std::vector<std::string_view>* runs_;  // the runs of text the parser read stand-ins for
   PageMarkup& page_;
   int limit_;
   size_t budget_;
@@ -1056,7 +1130,7 @@ class Writer {
   }
 
   void startNode(const std::string& name, const GumboElement& e) {
-    if (partedOnReading(name)) page_.direct = false;
+    if (page_.direct && partedOnReading(name)) page_.direct = false;
     PageNode node{PageNode::kStart, name, {}};
     for (unsigned i = 0; i < e.attributes.length; ++i) {
       const auto* a = static_cast<const GumboAttribute*>(e.attributes.data[i]);
@@ -1290,6 +1364,11 @@ class Writer {
       if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE || node->type == GUMBO_NODE_CDATA) {
         const char* text = node->v.text.text;
         if (!text) return;
+        std::string whole;
+        if (runs_ && !runs_->empty() && std::strstr(text, kStandInStart.data())) {
+          whole = withRuns(text, *runs_);
+          text = whole.c_str();
+        }
         // A script's text or a style sheet is one: the engine makes no words of it.
         if (parentWhole && !spend(1)) return;
         // A text past the budget is cut at the word the budget ends with.
@@ -1605,7 +1684,8 @@ std::optional<PageMarkup> markupOf(const std::string& text, const PageMarkupOpti
   GumboOutput* output = parsed;
   auto write = [&](bool asTree) {
     page.truncated = guard.cut();
-    Writer writer(page, depthLimit, nodeBudget, limits.elementCost, asTree, limits.scale, pictures, bounded);
+    Writer writer(page, depthLimit, nodeBudget, limits.elementCost, asTree, limits.scale, pictures, bounded,
+                  &guard.runs());
     writer.document(output->document->v.document);
     page.flattened = page.flattened || changed;
     return writer.wroteQuickPictures();

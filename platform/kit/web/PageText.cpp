@@ -2,9 +2,11 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,9 +71,65 @@ std::string validUTF8(std::string_view in) {
   return out;
 }
 
+// The characters of a single-byte encoding's bytes in UTF-8, each as iconv converts it alone
+// (U+FFFD for NUL and for a byte that does not decode), and whether its bytes 1 to 127 are ASCII.
+struct ByteTable {
+  std::array<std::string, 256> characters;
+  bool ascii = true;
+};
+
+// The table of a single-byte encoding iconv knows (windows-1252, ISO-8859-N, windows-125N, KOI8),
+// made once a thread; nothing for other encodings, whose characters take more bytes or a state.
+const ByteTable* byteTable(const std::string& encoding) {
+  const bool singleByte = encoding == "CP1252" || encoding == "KOI8-R" || encoding == "KOI8-U" ||
+                          encoding.rfind("ISO-8859-", 0) == 0 || encoding.rfind("WINDOWS-125", 0) == 0;
+  if (!singleByte) return nullptr;
+  thread_local std::map<std::string, std::optional<ByteTable>> tables;
+  auto [it, added] = tables.try_emplace(encoding);
+  if (!added) return it->second ? &*it->second : nullptr;
+  iconv_t cd = iconv_open("UTF-8", encoding.c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) return nullptr;
+  ByteTable table;
+  for (int b = 0; b < 256; ++b) {
+    char byte = char(b), buffer[8];
+    char* src = &byte;
+    char* dst = buffer;
+    size_t left = 1, room = sizeof buffer;
+    const size_t r = iconv(cd, &src, &left, &dst, &room);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    auto& c = table.characters[size_t(b)];
+    if (r == size_t(-1) || left != 0 || b == 0)
+      c = kReplacement;
+    else
+      c.assign(buffer, size_t(dst - buffer));
+    if (b > 0 && b < 0x80 && c != std::string(1, char(b))) table.ascii = false;
+  }
+  iconv_close(cd);
+  it->second = std::move(table);
+  return &*it->second;
+}
+
 // The bytes converted through iconv; a sequence that does not decode becomes U+FFFD and the
-// conversion goes on after it. Nothing when iconv does not know the encoding.
+// conversion goes on after it. Nothing when iconv does not know the encoding. A single-byte
+// encoding's bytes are read through its table (iconv takes tens of instructions a byte).
 std::optional<std::string> converted(std::string_view in, const std::string& encoding) {
+  if (const ByteTable* table = byteTable(encoding)) {
+    std::string out;
+    out.reserve(in.size() + in.size() / 8);
+    for (size_t i = 0, n = in.size(); i < n;) {
+      const auto b = static_cast<unsigned char>(in[i]);
+      if (table->ascii && b > 0 && b < 0x80) {
+        size_t end = i + 1;
+        while (end<n&& static_cast<unsigned char>(in[end])> 0 && static_cast<unsigned char>(in[end]) < 0x80) ++end;
+        out.append(in.substr(i, end - i));
+        i = end;
+        continue;
+      }
+      out += table->characters[b];
+      ++i;
+    }
+    return out;
+  }
   iconv_t cd = iconv_open("UTF-8", encoding.c_str());
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
   const size_t unit = encoding.rfind("UTF-16", 0) == 0 ? 2 : 1;

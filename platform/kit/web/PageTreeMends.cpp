@@ -137,8 +137,8 @@ bool showsNothing(const litehtml::element::ptr& el, int depth) {
   if (el->margin_left() || el->margin_right() || el->padding_left() || el->padding_right() || el->border_left() ||
       el->border_right())
     return false;
-  for (size_t i = 0, n = el->get_children_count(); i < n; ++i)
-    if (auto child = el->get_child(int(i)); child && !showsNothing(child, depth + 1)) return false;
+  for (const auto& child : ChildrenAccess::of(*el))
+    if (child && !showsNothing(child, depth + 1)) return false;
   return true;
 }
 
@@ -150,13 +150,11 @@ bool showsNothing(const litehtml::element::ptr& el, int depth) {
 // longer joins its box's: the elements are taken out of the tree, in every box.
 void dropEmptyLinesBeforeBlocks(const litehtml::element::ptr& el, int depth) {
   if (depth > limits::kPageDepth + 8) return;
-  const size_t n = el->get_children_count();
+  // The children are read in place (the engine's get_child copies each one's pointer).
+  const auto& children = ChildrenAccess::of(*el);
+  const size_t n = children.size();
   size_t first = 0;
-  while (first < n) {
-    auto child = el->get_child(int(first));
-    if (child && !showsNothing(child, 0)) break;
-    ++first;
-  }
+  while (first < n && (!children[first] || showsNothing(children[first], 0))) ++first;
   if (first < n && first > 0) {
     auto block = el->get_child(int(first));
     const auto display = block->get_display();
@@ -170,9 +168,8 @@ void dropEmptyLinesBeforeBlocks(const litehtml::element::ptr& el, int depth) {
       for (const auto& child : empty) el->removeChild(child);
     }
   }
-  for (size_t i = 0, count = el->get_children_count(); i < count; ++i)
-    if (auto child = el->get_child(int(i)); child && child->get_children_count() > 0)
-      dropEmptyLinesBeforeBlocks(child, depth + 1);
+  for (const auto& child : ChildrenAccess::of(*el))
+    if (child && child->get_children_count() > 0) dropEmptyLinesBeforeBlocks(child, depth + 1);
 }
 
 // Adds declarations to the element's own style attribute: the engine reads that again each time
@@ -249,8 +246,9 @@ void sizeMonospaceText(const litehtml::element::ptr& el, DefaultSize parentSize,
       restyle = true;
     }
   }
-  for (size_t i = 0, n = el->get_children_count(); i < n; ++i)
-    if (auto child = el->get_child(int(i))) sizeMonospaceText(child, size, monospace, restyle, depth + 1);
+  // Styling a child changes what the child holds, not the element's children.
+  for (const auto& child : ChildrenAccess::of(*el))
+    if (child) sizeMonospaceText(child, size, monospace, restyle, depth + 1);
 }
 
 }  // namespace kit

@@ -41,9 +41,11 @@ int fittedDepth(const litehtml::element::ptr& el, int limit) {
                       ? 1
                       : 0;
   int deepest = 0;
-  for (size_t i = 0, n = el->get_children_count(); i < n && own + deepest <= limit; ++i)
-    if (auto child = el->get_child(int(i)); child && child->get_display() != litehtml::display_inline_text)
+  for (const auto& child : ChildrenAccess::of(*el)) {
+    if (own + deepest > limit) break;
+    if (child && child->get_display() != litehtml::display_inline_text)
       deepest = std::max(deepest, fittedDepth(child, limit - own));
+  }
   return own + deepest;
 }
 
@@ -69,8 +71,8 @@ void addLayoutWork(const litehtml::element::ptr& el, double times, int hops, int
   work.steps += times * hops;
   ++work.elements;
   if (depth > limits::kPageDepth + 8) return;
-  for (size_t i = 0, n = el->get_children_count(); i < n; ++i)
-    if (auto child = el->get_child(int(i))) addLayoutWork(child, times, hops, depth + 1, work);
+  for (const auto& child : ChildrenAccess::of(*el))
+    if (child) addLayoutWork(child, times, hops, depth + 1, work);
 }
 
 // The text with runs of blanks made one space and the ends trimmed.

@@ -43,6 +43,18 @@ TEST(PageMarkup, WritesTheParsersTreeBackWithItsRepairsMade) {
       {"an anchor without an address round blocks is left out", "<h2><a id=\"x\"/>A</h2>\n<div>B</div>",
        "<h2><a id=\"x\">A</a></h2>\n<div>B</div>"},
       {"a link round blocks is kept", "<a href=x><div>B</div></a>", "<a href=\"x\"><div>B</div></a>"},
+      // Long runs of text, as the parser reads them, with references and line ends in them.
+      {"long text with references", "<p>  a long run of words &amp; then &lt;more&gt; words\r\n and more text  </p>",
+       "<p>  a long run of words &amp; then &lt;more&gt; words\n and more text  </p>"},
+      {"long text whose characters are the parser's own",
+       "<p>a run of words with \xEE\x80\x80"
+       "0\xEE\x80\x81 inside</p>",
+       "<p>a run of words with \xEE\x80\x80"
+       "0\xEE\x80\x81 inside</p>"},
+      {"long text in a table goes before it", "<table>a run of text in a table<tr><td>x</td></tr></table>",
+       "a run of text in a table<table><tbody><tr><td>x</td></tr></tbody></table>"},
+      {"a preformatted block's first line end", "<pre>\nfirst line of the block\n second</pre>",
+       "<pre>first line of the block\n second</pre>"},
   };
   for (const auto& c : cases) {
     auto m = kit::pageMarkup(c.html, 400, 1000);
@@ -293,6 +305,10 @@ TEST(PageText, DecodesInTheStandardsOrderOfEncodings) {
       {"UTF-16 by the answer", std::string("\x60\x4F", 2), "utf-16le", "你"},
       {"a meta cannot declare UTF-16", "<meta charset=utf-16>é", "", "<meta charset=utf-16>é"},
       {"Latin-1 is windows-1252", "\x93q\x94", "latin1", "\xE2\x80\x9Cq\xE2\x80\x9D"},
+      {"a single-byte page's NUL and undefined byte are replaced", std::string("a\0\x81\xE9", 4), "windows-1252",
+       "a\xEF\xBF\xBD\xEF\xBF\xBD\xC3\xA9"},
+      {"KOI8-R", "\xD0\xD2\xC9", "koi8-r", "при"},
+      {"ISO-8859-5", "\xDF\xE0\xD8", "iso-8859-5", "при"},
       {"a NUL is replaced, not an end", std::string("a\0b", 3), "",
        "a\xEF\xBF\xBD"
        "b"},
