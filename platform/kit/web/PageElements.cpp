@@ -277,7 +277,7 @@ struct StyleSource {
 struct OurKind {
   const std::type_info* type = nullptr;
   std::ptrdiff_t style = 0, monospace = 0;
-  bool ours = false;
+  bool ours = false, monospaced = false;  // whether it has each part
 };
 OurKind kindOf(const litehtml::element& el) {
   thread_local std::vector<OurKind> kinds;
@@ -290,7 +290,10 @@ OurKind kindOf(const litehtml::element& el) {
   if (const auto* style = dynamic_cast<const StyleSource*>(&el)) {
     k.ours = true;
     k.style = reinterpret_cast<const char*>(style) - at;
-    k.monospace = reinterpret_cast<const char*>(dynamic_cast<const MonospaceSource*>(&el)) - at;
+  }
+  if (const auto* monospace = dynamic_cast<const MonospaceSource*>(&el)) {
+    k.monospaced = true;
+    k.monospace = reinterpret_cast<const char*>(monospace) - at;
   }
   kinds.push_back(k);
   return k;
@@ -302,7 +305,8 @@ const StyleSource* styleSource(const litehtml::element* el) {
 }
 const MonospaceSource* monospaceSource(const litehtml::element& el) {
   const OurKind k = kindOf(el);
-  return k.ours ? reinterpret_cast<const MonospaceSource*>(reinterpret_cast<const char*>(&el) + k.monospace) : nullptr;
+  return k.monospaced ? reinterpret_cast<const MonospaceSource*>(reinterpret_cast<const char*>(&el) + k.monospace)
+                      : nullptr;
 }
 
 // Where the drawing of an element's visible children reaches, in its coordinates, in the
