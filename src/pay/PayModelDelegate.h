@@ -4,13 +4,15 @@
 #include <optional>
 #include <string>
 
+#include "pay/VZPayChannel.h"
+
 // What the pay model reports to the screen that started the current payment. Both operations are
 // optional: false means "not implemented", and the report is then dropped.
 class PayModelDelegate {
  public:
   virtual ~PayModelDelegate() = default;
-  // The channel reports a completed payment: 0 WeChat Pay, 1 Alipay, 2 free order, 6 balance.
-  virtual bool paySucceed(int64_t payType) {
+  // The channel reports a completed payment: WeChat Pay, Alipay, a free order or the balance.
+  virtual bool paySucceed(VZPayChannel payType) {
     (void)payType;
     return false;
   }
@@ -20,8 +22,8 @@ class PayModelDelegate {
     return false;
   }
   // The channel cannot tell whether the payment went through (its answer was late or lost): only
-  // the service can. The channel's code as for paySucceed.
-  virtual bool payResultUnknown(int64_t payType) {
+  // the service can. The channel as for paySucceed.
+  virtual bool payResultUnknown(VZPayChannel payType) {
     (void)payType;
     return false;
   }

@@ -60,7 +60,7 @@ void VZOrderPayMoneyVC::viewDidLoad() {
       kit::guard(weakSelf<VZOrderPayMoneyVC>(), [this](const kit::Notification&) { baiduWebPaySuccess(); }));
   center.addObserver(this, kBalanceRechargeSuccess,
                      kit::guard(weakSelf<VZOrderPayMoneyVC>(), [this](const kit::Notification&) { getUserBalance(); }));
-  if (fromeType_ == 2) {
+  if (fromeType_ == Origin::WebPage) {
     getOrderDetail();
   } else {
     setOrderPayView();
@@ -139,7 +139,7 @@ void VZOrderPayMoneyVC::getUserBalance() {
                    if (!payMoneyTableViw_) return;
                    const kit::IndexPath balanceRow{kPayTypeSection, kBalanceRow};
                    payMoneyTableViw_->reloadRowsAtIndexPaths({balanceRow}, kit::TableViewRowAnimation::None);
-                   if (payMent_ == kBalancePayType && !isFreePay_)
+                   if (payMent_ == VZPayChannel::Balance && !isFreePay_)
                      payMoneyTableViw_->selectRowAtIndexPath(balanceRow, false, kit::TableViewScrollPosition::None);
                  }),
       kit::guard(weakSelf<VZOrderPayMoneyVC>(), [this](const std::optional<kit::Error>& error, const json& response) {
@@ -148,7 +148,7 @@ void VZOrderPayMoneyVC::getUserBalance() {
 }
 
 void VZOrderPayMoneyVC::assigmentProperty() {
-  if (fromeType_ == 2) {
+  if (fromeType_ == Origin::WebPage) {
     if (!orderDetailItem_) return;
     redPrice_ = orderDetailItem_->save_pay.value_or(0);
     goodsDiscountPrice_ = orderDetailItem_->goods_price.value_or(0);
@@ -212,7 +212,7 @@ void VZOrderPayMoneyVC::setOrderPayView() {
     payMoneyTableViw_->setAllowsSelection(false);
     payView_->payButton()->setTitle("确认", kit::ControlStateNormal);
   } else {
-    payMent_ = 1;
+    payMent_ = VZPayChannel::Alipay;
     payMoneyTableViw_->reloadData();
     payMoneyTableViw_->selectRowAtIndexPath(kit::IndexPath{kPayTypeSection, 1}, false,
                                             kit::TableViewScrollPosition::None);
@@ -230,9 +230,9 @@ std::shared_ptr<kit::TableViewCell> VZOrderPayMoneyVC::cellForRowAtIndexPath(kit
   if (ip.section == kPayTypeSection && ip.row >= 1) {
     auto cell = std::dynamic_pointer_cast<VZPayTypeCell>(table.dequeueReusableCellWithIdentifier(kPayIdentifier));
     cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-    const int64_t index = kPayTypeRows[ip.row - 1];
-    if (index == kBalancePayType) cell->setBalance(myBalance_);
-    cell->loadObjct(index);
+    const VZPayChannel channel = kPayTypeRows[ip.row - 1];
+    if (channel == VZPayChannel::Balance) cell->setBalance(myBalance_);
+    cell->loadObjct(vzpaychannel::rowIndex(channel));
     return cell;
   }
   auto cell = std::dynamic_pointer_cast<VZOrderPayMoneyCell>(table.dequeueReusableCellWithIdentifier(kInfoIdentifier));
@@ -293,39 +293,39 @@ void VZOrderPayMoneyVC::pay() {
     paymentCheck()->askAgain();
     return;
   }
-  // Apple Pay (7) is offered by no row: no road is built for it.
+  // Apple Pay is offered by no row: no road is built for it.
   vzpaybutton::pay(*this, VZStringUtil::shareInstance()->isNONil(order_id_), isFreePay_, payMent_,
-                   {[this](const std::string& party) { payToService(party); }, [this] { payWithBalance(); }});
+                   {[this](VZPayChannel channel) { payToService(channel); }, [this] { payWithBalance(); }});
 }
 
-void VZOrderPayMoneyVC::payToService(const std::string& channel) {
+void VZOrderPayMoneyVC::payToService(VZPayChannel channel) {
   showLoadingView(*this, kVerifying, false);
-  json parameters = {{"third_party", channel}, {"order_id", *order_id_}};
-  payService_->payByWXparames(parameters,
-                              kit::guard(weakSelf<VZOrderPayMoneyVC>(),
-                                         [this](const std::string&, const json& response) {
-                                           hidLoadingView(*this);
-                                           awaitedChannel_ = VZPayModel::channelCodeOfPayParty(
-                                               vzanswer::member(vzanswer::member(response, "content"), "pay_party"));
-                                           waitingForChannel_ = true;
-                                           paymentCheck()->handedOff(*order_id_);
-                                           VZPayModel::shareInstance()->payOrderWithInfo(response,
-                                                                                         weakSelf<VZOrderPayMoneyVC>());
-                                         }),
-                              kit::guard(weakSelf<VZOrderPayMoneyVC>(),
-                                         [this, channel](const std::optional<kit::Error>& error, const json& response) {
-                                           hidLoadingView(*this);
-                                           // The service pays a free order as it answers: without its answer, it may
-                                           // have.
-                                           if (channel == "free" && VZBaseNetService::answerLost(error, response)) {
-                                             startUnknown();
-                                             return;
-                                           }
-                                           reportFailure(error, response, true);
-                                         }));
+  json parameters = {{"third_party", vzpaychannel::party(channel).value_or("")}, {"order_id", *order_id_}};
+  payService_->payByWXparames(
+      parameters,
+      kit::guard(weakSelf<VZOrderPayMoneyVC>(),
+                 [this](const std::string&, const json& response) {
+                   hidLoadingView(*this);
+                   awaitedChannel_ = VZPayModel::reportedChannel(
+                       vzanswer::member(vzanswer::member(response, "content"), "pay_party"));
+                   waitingForChannel_ = true;
+                   paymentCheck()->handedOff(*order_id_);
+                   VZPayModel::shareInstance()->payOrderWithInfo(response, weakSelf<VZOrderPayMoneyVC>());
+                 }),
+      kit::guard(weakSelf<VZOrderPayMoneyVC>(),
+                 [this, channel](const std::optional<kit::Error>& error, const json& response) {
+                   hidLoadingView(*this);
+                   // The service pays a free order as it answers: without its answer, it may
+                   // have.
+                   if (channel == VZPayChannel::Free && VZBaseNetService::answerLost(error, response)) {
+                     startUnknown();
+                     return;
+                   }
+                   reportFailure(error, response, true);
+                 }));
 }
 
-bool VZOrderPayMoneyVC::paySucceed(int64_t payType) {
+bool VZOrderPayMoneyVC::paySucceed(VZPayChannel payType) {
   if (!waitingForChannel_ || awaitedChannel_ != payType) return true;
   waitingForChannel_ = false;
   startCheck();
@@ -342,7 +342,7 @@ bool VZOrderPayMoneyVC::payFailed(const std::optional<std::string>& message) {
   return true;
 }
 
-bool VZOrderPayMoneyVC::payResultUnknown(int64_t payType) {
+bool VZOrderPayMoneyVC::payResultUnknown(VZPayChannel payType) {
   if (!waitingForChannel_ || awaitedChannel_ != payType) return true;
   waitingForChannel_ = false;
   startUnknown();
@@ -392,12 +392,12 @@ void VZOrderPayMoneyVC::verifyPaySucceed() {
   auto nav = navigationController();
   // The web cashier that was paid on is left behind the result.
   if (nav && nav->topViewController() != keep) nav->popToViewController(keep, false);
-  if (fromeType_ == 2) {
+  if (fromeType_ == Origin::WebPage) {
     if (auto d = delegate()) d->paySuccess(orderDetailItem_ ? orderDetailItem_->order_id.value_or("") : "");
     if (nav) nav->popViewControllerAnimated(true);
     return;
   }
-  if (fromeType_ != 0 && fromeType_ != 1) return;
+  if (fromeType_ != Origin::CommitPage && fromeType_ != Origin::ScanToPay) return;
   std::optional<std::string> bookingId;
   if (orderItem_ && !orderItem_->items_list.empty() && orderItem_->items_list.front() &&
       orderItem_->items_list.front()->item_id)
@@ -408,7 +408,8 @@ void VZOrderPayMoneyVC::verifyPaySucceed() {
     if (nav) nav->popToRootViewControllerAnimated(true);
     return;
   }
-  pushVC(fromeType_ == 0 ? VZRoutes::bookingResult(*bookingId) : VZRoutes::addOrderSuccess(*bookingId));
+  pushVC(fromeType_ == Origin::CommitPage ? VZRoutes::bookingResult(*bookingId)
+                                          : VZRoutes::addOrderSuccess(*bookingId));
 }
 
 void VZOrderPayMoneyVC::popToGoodsPage() {
@@ -430,7 +431,7 @@ void VZOrderPayMoneyVC::checkNeedShowCountDown() {
 
 void VZOrderPayMoneyVC::countDownAction() {
   if (!isVisibleScreen()) return;
-  const bool booking = fromeType_ != 2;
+  const bool booking = fromeType_ != Origin::WebPage;
   auto alert = kit::make<kit::AlertView>();
   alert->initWithTitle("", booking ? "支付超时，订单已取消，请重新下单" : "支付超时，订单已取消", {}, std::nullopt, {});
   alert->addButtonWithTitle("取消", kit::AlertActionStyle::Cancel,
@@ -445,7 +446,7 @@ void VZOrderPayMoneyVC::countDownAction() {
 void VZOrderPayMoneyVC::reOrder() {
   auto keep = self<VZOrderPayMoneyVC>();
   auto nav = navigationController();
-  if (fromeType_ == 1) {
+  if (fromeType_ == Origin::ScanToPay) {
     if (nav) nav->popToRootViewControllerAnimated(true);
     return;
   }
@@ -463,13 +464,13 @@ void VZOrderPayMoneyVC::goBack() {
   auto nav = navigationController();
   if (!nav) return;
   switch (fromeType_) {
-    case 0:
+    case Origin::CommitPage:
       popToGoodsPage();
       break;
-    case 1:
+    case Origin::ScanToPay:
       nav->popToRootViewControllerAnimated(true);
       break;
-    case 2:
+    case Origin::WebPage:
       nav->popViewControllerAnimated(true);
       break;
     default:

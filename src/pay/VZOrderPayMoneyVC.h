@@ -11,6 +11,7 @@
 #include "pay/PayModelDelegate.h"
 #include "pay/VZBaiduPayWebVCDelegate.h"
 #include "pay/VZOrderPayMoneyVCDelegate.h"
+#include "pay/VZPayChannel.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/pay/VZBalancePayPasswordViewDelegate.h"
 #include "ui/pay/VZSetPayPasswordVCDelegate.h"
@@ -23,9 +24,9 @@ class VZPaymentCheck;
 class VZSubscribeDetailItem;
 class VZSubscribeOrderPayInfo;
 
-// The page "在线支付" on which a booking order is paid. Its origin (fromeType): 0 the booking
-// commit page, 1 scan-to-pay (both give the created order, orderItem), 2 a web page (gives the
-// booking id, subscribe_id, whose detail the page loads). It shows the order, the time left to
+// The page "在线支付" on which a booking order is paid. Its origin (fromeType): the booking
+// commit page, scan-to-pay (both give the created order, orderItem), a web page (gives the booking
+// id, subscribe_id, whose detail the page loads). It shows the order, the time left to
 // pay and the pay types; the pay bar pays through the chosen channel, from the balance under the
 // pay password, or confirms a free order. A reported success is checked with the service (the
 // payment check) before the page moves on by its origin; a result the service has not confirmed
@@ -40,9 +41,11 @@ class VZOrderPayMoneyVC : public VZBaseVC,
                           public VZBalancePayPasswordViewDelegate,
                           public VZSetPayPasswordVCDelegate {
  public:
-  // The pay-type indexes the page offers, in the order of its rows (section 1, rows 1 to 4).
-  static constexpr int64_t kPayTypeRows[] = {1, 6, 0, 5};
-  static constexpr int64_t kBalancePayType = 6;
+  // The screens that open the page.
+  enum class Origin : int64_t { CommitPage = 0, ScanToPay = 1, WebPage = 2 };
+  // The channels the page offers, in the order of its rows (section 1, rows 1 to 4).
+  static constexpr VZPayChannel kPayTypeRows[] = {VZPayChannel::Alipay, VZPayChannel::Balance, VZPayChannel::WeChatPay,
+                                                  VZPayChannel::BaiduWeb};
   // The strip's text once the order is paid, and while its payment's result is unknown.
   static constexpr const char* kPaidText = "订单已支付";
   static constexpr const char* kUnknownText = "支付结果确认中";
@@ -56,8 +59,8 @@ class VZOrderPayMoneyVC : public VZBaseVC,
   void goBack() override;
 
   // What the openers set.
-  int64_t fromeType() const { return fromeType_; }
-  void setFromeType(int64_t type) { fromeType_ = type; }
+  Origin fromeType() const { return fromeType_; }
+  void setFromeType(Origin origin) { fromeType_ = origin; }
   const std::shared_ptr<VZSubscribeOrderPayInfo>& orderItem() const { return orderItem_; }
   void setOrderItem(std::shared_ptr<VZSubscribeOrderPayInfo> item) { orderItem_ = std::move(item); }
   const std::optional<std::string>& subscribe_id() const { return subscribe_id_; }
@@ -70,7 +73,7 @@ class VZOrderPayMoneyVC : public VZBaseVC,
   void getUserBalance();
   void setOrderPayView();
   void pay();
-  void payToService(const std::string& channel);
+  void payToService(VZPayChannel channel);
   void payWithBalance();
   void verifyPaySucceed();
   void checkNeedShowCountDown();
@@ -83,9 +86,9 @@ class VZOrderPayMoneyVC : public VZBaseVC,
   void baiduWebPaySuccess();
 
   // PayModelDelegate: a channel's result.
-  bool paySucceed(int64_t payType) override;
+  bool paySucceed(VZPayChannel payType) override;
   bool payFailed(const std::optional<std::string>& message) override;
-  bool payResultUnknown(int64_t payType) override;
+  bool payResultUnknown(VZPayChannel payType) override;
   // The balance pay-password sheet: the six digits.
   bool verificationBalancePayPasswordWith(const std::string& password) override;
   // The set-password screen: the user chose to set the security question.
@@ -117,7 +120,7 @@ class VZOrderPayMoneyVC : public VZBaseVC,
   int64_t last_time() const { return last_time_; }
   // The wallet balance in fen; none until the balance request has answered.
   const std::optional<int64_t>& myBalance() const { return myBalance_; }
-  int64_t payMent() const { return payMent_; }
+  VZPayChannel payMent() const { return payMent_; }
   bool isFreePay() const { return isFreePay_; }
   bool isCountDown() const { return isCountDown_; }
   bool isPaySuccess() const { return isPaySuccess_; }
@@ -147,7 +150,7 @@ class VZOrderPayMoneyVC : public VZBaseVC,
   void showShortBalanceAlert();
   void reportFailure(const std::optional<kit::Error>& error, const nlohmann::json& response, bool onlyWhenVisible);
 
-  int64_t fromeType_ = 0;
+  Origin fromeType_ = Origin::CommitPage;
   std::shared_ptr<VZSubscribeOrderPayInfo> orderItem_;
   std::optional<std::string> subscribe_id_;
   std::weak_ptr<VZOrderPayMoneyVCDelegate> delegate_;
@@ -160,14 +163,14 @@ class VZOrderPayMoneyVC : public VZBaseVC,
   std::optional<std::string> order_id_;
   int64_t last_time_ = 0;
   std::optional<int64_t> myBalance_;
-  int64_t payMent_ = 0;
+  VZPayChannel payMent_ = VZPayChannel::WeChatPay;
   bool isFreePay_ = false;
   bool isCountDown_ = false;
   bool isPaySuccess_ = false;
   // A channel's answer is awaited: the page acts on a channel's result only then, and on a
   // success only when its code is that of the channel the service chose.
   bool waitingForChannel_ = false;
-  std::optional<int64_t> awaitedChannel_;
+  std::optional<VZPayChannel> awaitedChannel_;
 
   std::shared_ptr<VZCountTimeView> countTimeView_;
   std::shared_ptr<kit::ScrollView> scrollView_;

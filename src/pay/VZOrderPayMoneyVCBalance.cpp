@@ -58,7 +58,7 @@ bool VZOrderPayMoneyVC::clickGotoSetSecurityVC() {
 
 bool VZOrderPayMoneyVC::verificationBalancePayPasswordWith(const std::string& password) {
   // The password travels in this one request only; the page keeps it nowhere.
-  json parameters = {{"third_party", "balance"},
+  json parameters = {{"third_party", vzpaychannel::party(VZPayChannel::Balance).value_or("")},
                      {"order_id", order_id_.value_or("")},
                      {"user_pwd", password},
                      {"finance_type", "user"}};

@@ -6,7 +6,7 @@
 
 namespace vzpaybutton {
 
-void pay(VZBaseVC& screen, bool hasOrder, bool isFreePay, int64_t payType, const Roads& roads) {
+void pay(VZBaseVC& screen, bool hasOrder, bool isFreePay, VZPayChannel payType, const Roads& roads) {
   if (!screen.checkNetWork()) {
     screen.showNoNetTip();
     return;
@@ -16,16 +16,16 @@ void pay(VZBaseVC& screen, bool hasOrder, bool isFreePay, int64_t payType, const
     return;
   }
   if (isFreePay) {
-    roads.service("free");
+    roads.service(VZPayChannel::Free);
     return;
   }
   const auto choice = VZPayModel::channelOfPayType(payType);
-  if (choice.tip) {
-    showErrorTip(screen, *choice.tip);
-  } else if (choice.party == "balance") {
+  if (choice.tip || !choice.channel) {
+    showErrorTip(screen, choice.tip.value_or(""));
+  } else if (*choice.channel == VZPayChannel::Balance) {
     roads.balance();
   } else {
-    roads.service(choice.party);
+    roads.service(*choice.channel);
   }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <string>
+
+#include "pay/VZPayChannel.h"
 
 class VZBaseVC;
 
@@ -10,16 +11,16 @@ class VZBaseVC;
 // payment) does alike.
 namespace vzpaybutton {
 
-// The roads a payment can take from the screen: the service's channel named `party`, or the
+// The roads a payment can take from the screen: the service, paid through the channel, or the
 // balance, paid on the screen's own road.
 struct Roads {
-  std::function<void(const std::string& party)> service;
+  std::function<void(VZPayChannel channel)> service;
   std::function<void()> balance;
 };
 
 // Without a network the screen's no-network tip; without the order's id "未获取支付信息"; a free
-// order goes to the service as "free"; otherwise the chosen pay type's channel
+// order goes to the service as free; otherwise the chosen pay type's channel
 // (VZPayModel::channelOfPayType): its tip, the balance, or the service with that channel.
-void pay(VZBaseVC& screen, bool hasOrder, bool isFreePay, int64_t payType, const Roads& roads);
+void pay(VZBaseVC& screen, bool hasOrder, bool isFreePay, VZPayChannel payType, const Roads& roads);
 
 }  // namespace vzpaybutton

@@ -57,22 +57,31 @@ void VZPayModel::payOrderWithInfo(const json& answer, std::weak_ptr<PayModelDele
 void VZPayModel::getPayInfo(const json& answer) {
   const json& content = member(answer, "content");
   if (!content.is_object()) return;
-  const std::string party = describe(member(content, "pay_party"));
-  if (party == "balance") {
-    payByBalance(answer);
-  } else if (party == "alipay") {
-    payByAli(content);
-  } else if (party == "weixin") {
-    payByWX(content);
-  } else if (party == "free") {
-    reportSuccess(kFreeOrder);
-  } else if (party == "baiduweb") {
-    payBaiduwebWithUrlString(describe(member(content, "pay_url")));
+  const auto channel = vzpaychannel::ofParty(describe(member(content, "pay_party")));
+  if (!channel) return;
+  switch (*channel) {
+    case VZPayChannel::Balance:
+      payByBalance(answer);
+      break;
+    case VZPayChannel::Alipay:
+      payByAli(content);
+      break;
+    case VZPayChannel::WeChatPay:
+      payByWX(content);
+      break;
+    case VZPayChannel::Free:
+      reportSuccess(VZPayChannel::Free);
+      break;
+    case VZPayChannel::BaiduWeb:
+      payBaiduwebWithUrlString(describe(member(content, "pay_url")));
+      break;
+    default:  // Alipay on the web, like a name of no channel, starts nothing here
+      break;
   }
 }
 
 void VZPayModel::payByBalance(const json&) {
-  reportSuccess(kBalance);
+  reportSuccess(VZPayChannel::Balance);
 }
 
 void VZPayModel::payByAli(const json& content) {
@@ -117,47 +126,48 @@ void VZPayModel::payBaiduwebWithUrlString(const std::string& url) {
   if (screen) screen->pushVC(cashier);
 }
 
-std::optional<int64_t> VZPayModel::channelCodeOfPayParty(const json& payParty) {
-  const std::string party = describe(payParty);
-  if (party == "weixin") return kWeChatPay;
-  if (party == "alipay") return kAlipay;
-  if (party == "free") return kFreeOrder;
-  if (party == "balance") return kBalance;
-  return std::nullopt;
-}
-
-std::optional<std::string> VZPayModel::payPartyOfPayType(int64_t payType) {
-  switch (payType) {
-    case kWeChatPay:
-      return "weixin";
-    case kAlipay:
-      return "alipay";
-    case 3:
-      return "aliweb";
-    case 5:
-      return "baiduweb";
-    case kBalance:
-      return "balance";
+std::optional<VZPayChannel> VZPayModel::reportedChannel(const json& payParty) {
+  const auto channel = vzpaychannel::ofParty(describe(payParty));
+  if (!channel) return std::nullopt;
+  switch (*channel) {
+    case VZPayChannel::WeChatPay:
+    case VZPayChannel::Alipay:
+    case VZPayChannel::Free:
+    case VZPayChannel::Balance:
+      return channel;
     default:
       return std::nullopt;
   }
 }
 
-VZPayModel::ChannelChoice VZPayModel::channelOfPayType(int64_t payType) {
-  auto party = payPartyOfPayType(payType);
-  if (!party) return {"", "请选择支付方式"};
-  if (*party == "weixin" && !(WXApi::isWXAppInstalled() && WXApi::isWXAppSupportApi())) return {"", "请您先安装微信"};
-  return {std::move(*party), std::nullopt};
+std::optional<std::string> VZPayModel::payPartyOfPayType(VZPayChannel payType) {
+  switch (payType) {
+    case VZPayChannel::WeChatPay:
+    case VZPayChannel::Alipay:
+    case VZPayChannel::AlipayWeb:
+    case VZPayChannel::BaiduWeb:
+    case VZPayChannel::Balance:
+      return vzpaychannel::party(payType);
+    default:
+      return std::nullopt;
+  }
+}
+
+VZPayModel::ChannelChoice VZPayModel::channelOfPayType(VZPayChannel payType) {
+  if (!payPartyOfPayType(payType)) return {std::nullopt, "请选择支付方式"};
+  if (payType == VZPayChannel::WeChatPay && !(WXApi::isWXAppInstalled() && WXApi::isWXAppSupportApi()))
+    return {std::nullopt, "请您先安装微信"};
+  return {payType, std::nullopt};
 }
 
 void VZPayModel::reportAlipayResult(const json& resultDic) {
   // A result that is no dictionary or lacks its status is a failure, never a success.
   const std::string status = resultDic.is_object() ? describe(member(resultDic, "resultStatus")) : std::string();
   if (status == "9000") {
-    reportSuccess(kAlipay);
+    reportSuccess(VZPayChannel::Alipay);
   } else if (status == "8000" || status == "6004") {
     // Still being processed, or unknown: the payment may have gone through.
-    reportUnknown(kAlipay);
+    reportUnknown(VZPayChannel::Alipay);
   } else {
     reportFailure("支付失败");
   }
@@ -166,7 +176,7 @@ void VZPayModel::reportAlipayResult(const json& resultDic) {
 void VZPayModel::reportWeChatPayResult(int64_t errCode) {
   switch (errCode) {
     case 0:
-      reportSuccess(kWeChatPay);
+      reportSuccess(VZPayChannel::WeChatPay);
       return;
     case -1:
       reportFailure("普通错误类型!");
@@ -198,12 +208,12 @@ uint32_t VZPayModel::timeStampOfNonce(const std::string& nonce) {
   return static_cast<uint32_t>(value);
 }
 
-void VZPayModel::reportSuccess(int64_t code) {
-  if (auto d = delegate()) d->paySucceed(code);
+void VZPayModel::reportSuccess(VZPayChannel channel) {
+  if (auto d = delegate()) d->paySucceed(channel);
 }
 
-void VZPayModel::reportUnknown(int64_t code) {
-  if (auto d = delegate()) d->payResultUnknown(code);
+void VZPayModel::reportUnknown(VZPayChannel channel) {
+  if (auto d = delegate()) d->payResultUnknown(channel);
 }
 
 void VZPayModel::reportFailure(const std::optional<std::string>& message) {

@@ -8,6 +8,7 @@
 
 #include "kit/core/Make.h"
 #include "pay/PayModelDelegate.h"
+#include "pay/VZPayChannel.h"
 
 // The pay model: the one place where an order the service accepted for payment leaves for its
 // channel, and the one place every channel's result returns to. One per process; its weak
@@ -17,12 +18,6 @@
 // a success asks "api/get_payment_result" itself.
 class VZPayModel : public kit::Object {
  public:
-  // The channel codes of paySucceed.
-  static constexpr int64_t kWeChatPay = 0;
-  static constexpr int64_t kAlipay = 1;
-  static constexpr int64_t kFreeOrder = 2;
-  static constexpr int64_t kBalance = 6;
-
   static std::shared_ptr<VZPayModel> shareInstance();
 
   std::shared_ptr<PayModelDelegate> delegate() const { return delegate_.lock(); }
@@ -43,22 +38,23 @@ class VZPayModel : public kit::Object {
   void payByWX(const nlohmann::json& content);
   void payBaiduwebWithUrlString(const std::string& url);
 
-  // The channel code that a success of the channel named by "pay_party" carries: "weixin" 0,
-  // "alipay" 1, "free" 2, "balance" 6; nothing for the web cashier and unknown names. A pay screen
-  // uses it to accept only the result of its own hand-off.
-  static std::optional<int64_t> channelCodeOfPayParty(const nlohmann::json& payParty);
+  // The channel whose success the model reports for the channel the service named in
+  // "pay_party": WeChat Pay, Alipay, a free order, the balance; nothing for the web cashier (which
+  // reports nothing) and unknown names. A pay screen uses it to accept only the result of its own
+  // hand-off.
+  static std::optional<VZPayChannel> reportedChannel(const nlohmann::json& payParty);
 
-  // The channel a pay screen asks the service for ("third_party") when its chosen pay-type row has
-  // the code payType: 0 "weixin", 1 "alipay", 3 "aliweb", 5 "baiduweb", 6 "balance" (paid on the
-  // screen's own road); nothing for another code.
-  static std::optional<std::string> payPartyOfPayType(int64_t payType);
-  // The same channel, or, where no payment can start, a tip in its place: WeChat Pay without
-  // WeChat installed and able to pay "请您先安装微信", a code of no channel "请选择支付方式".
+  // The channel's name a pay screen asks the service for ("third_party") when its chosen pay-type
+  // row has the channel: WeChat Pay, Alipay, Alipay on the web, the web cashier, the balance (paid
+  // on the screen's own road); nothing for another.
+  static std::optional<std::string> payPartyOfPayType(VZPayChannel payType);
+  // The channel itself, or, where no payment can start, a tip in its place: WeChat Pay without
+  // WeChat installed and able to pay "请您先安装微信", a channel of no row "请选择支付方式".
   struct ChannelChoice {
-    std::string party;
+    std::optional<VZPayChannel> channel;
     std::optional<std::string> tip;
   };
-  static ChannelChoice channelOfPayType(int64_t payType);
+  static ChannelChoice channelOfPayType(VZPayChannel payType);
 
   // The results coming back from the channels, reported to the current delegate: an Alipay result
   // dictionary ("9000" success; "8000" and "6004", Alipay's results of a payment it cannot tell
@@ -73,8 +69,8 @@ class VZPayModel : public kit::Object {
   static uint32_t timeStampOfNonce(const std::string& nonce);
 
  private:
-  void reportSuccess(int64_t code);
-  void reportUnknown(int64_t code);
+  void reportSuccess(VZPayChannel channel);
+  void reportUnknown(VZPayChannel channel);
   void reportFailure(const std::optional<std::string>& message);
 
   std::weak_ptr<PayModelDelegate> delegate_;

@@ -8,7 +8,7 @@ std::shared_ptr<kit::ViewController> VZRoutes::bookingPayment(const std::string&
                                                               std::weak_ptr<VZOrderPayMoneyVCDelegate> delegate) {
   auto vc = kit::make<VZOrderPayMoneyVC>();
   vc->initWithShowBackButton(true);
-  vc->setFromeType(2);
+  vc->setFromeType(VZOrderPayMoneyVC::Origin::WebPage);
   vc->setSubscribe_id(subscribeId);
   vc->setDelegate(std::move(delegate));
   return vc;
@@ -18,7 +18,7 @@ std::shared_ptr<kit::ViewController> VZRoutes::bookingPay(const std::shared_ptr<
                                                           std::weak_ptr<VZOrderPayMoneyVCDelegate> delegate) {
   auto vc = kit::make<VZOrderPayMoneyVC>();
   vc->initWithShowBackButton(true);
-  vc->setFromeType(0);
+  vc->setFromeType(VZOrderPayMoneyVC::Origin::CommitPage);
   vc->setOrderItem(orderItem);
   vc->setDelegate(std::move(delegate));
   return vc;

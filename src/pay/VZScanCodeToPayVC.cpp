@@ -191,7 +191,7 @@ void VZScanCodeToPayVC::executCommitOrderWith(const json& code) {
                    auto pay = kit::make<VZOrderPayMoneyVC>();
                    pay->initWithShowBackButton(true);
                    pay->setOrderItem(order);
-                   pay->setFromeType(1);
+                   pay->setFromeType(VZOrderPayMoneyVC::Origin::ScanToPay);
                    pushVC(pay);
                  }),
       kit::guard(weakSelf<VZScanCodeToPayVC>(), [this](const std::optional<kit::Error>& error, const json& response) {

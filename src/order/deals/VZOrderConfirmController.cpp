@@ -166,7 +166,7 @@ void VZOrderConfirmController::viewDidLoad() {
   payView_->totalLabel()->setText(vzmoney::yuanText(paying_price_.value_or(0)));
   view()->addSubview(payView_);
 
-  payMent_ = 1;
+  payMent_ = VZPayChannel::Alipay;
   payTypeTableView_->reloadData();
   payTypeTableView_->selectRowAtIndexPath(kit::IndexPath{0, 0}, false, kit::TableViewScrollPosition::None);
   if (auto cell = payTypeTableView_->cellForRowAtIndexPath(kit::IndexPath{0, 0})) cell->setSelected(true);
@@ -355,7 +355,7 @@ std::shared_ptr<kit::TableViewCell> VZOrderConfirmController::cellForRowAtIndexP
   const int64_t row = ip.row;
   if (row < 0 || row >= 4) return cell;
   if (row == kBalanceRow) cell->setBalance(myBalance_);
-  cell->loadObjct(kRowPayTypes[row]);
+  cell->loadObjct(vzpaychannel::rowIndex(kRowPayTypes[row]));
   return cell;
 }
 
@@ -405,16 +405,17 @@ void VZOrderConfirmController::pay() {
     return;
   }
   vzpaybutton::pay(*this, !orderID_.empty(), isFreePay_, payMent_,
-                   {[this](const std::string& party) { payToService(party); }, [this] { payByBalance(); }});
+                   {[this](VZPayChannel channel) { payToService(channel); }, [this] { payByBalance(); }});
 }
 
-void VZOrderConfirmController::payToService(const std::string& thirdParty) {
-  atWebCashier_ = thirdParty == "baiduweb";
+void VZOrderConfirmController::payToService(VZPayChannel channel) {
+  atWebCashier_ = channel == VZPayChannel::BaiduWeb;
   showLoadingView(*this, "正在验证订单信息");
-  leftPayInterface(withRedPacket({{"third_party", thirdParty}, {"order_id", orderID_}}));
+  leftPayInterface(channel,
+                   withRedPacket({{"third_party", vzpaychannel::party(channel).value_or("")}, {"order_id", orderID_}}));
 }
 
-void VZOrderConfirmController::leftPayInterface(const json& parameters) {
+void VZOrderConfirmController::leftPayInterface(VZPayChannel channel, const json& parameters) {
   paying_ = true;
   payService_->payByWXparames(
       parameters,
@@ -426,21 +427,21 @@ void VZOrderConfirmController::leftPayInterface(const json& parameters) {
         self->paymentCheck()->handedOff(self->orderID_);
         VZPayModel::shareInstance()->payOrderWithInfo(response, self);
       },
-      kit::guard(weakSelf<VZOrderConfirmController>(),
-                 [this, free = parameters.value("third_party", "") == "free"](const std::optional<kit::Error>& error,
-                                                                              const json& response) {
-                   hidLoadingView(*this);
-                   paying_ = false;
-                   // The service pays a free order as it answers: without its answer, it may have.
-                   if (free && VZBaseNetService::answerLost(error, response)) {
-                     payResultUnknown(2);
-                     return;
-                   }
-                   showFailure(error, response);
-                 }));
+      kit::guard(
+          weakSelf<VZOrderConfirmController>(),
+          [this, free = channel == VZPayChannel::Free](const std::optional<kit::Error>& error, const json& response) {
+            hidLoadingView(*this);
+            paying_ = false;
+            // The service pays a free order as it answers: without its answer, it may have.
+            if (free && VZBaseNetService::answerLost(error, response)) {
+              payResultUnknown(VZPayChannel::Free);
+              return;
+            }
+            showFailure(error, response);
+          }));
 }
 
-bool VZOrderConfirmController::paySucceed(int64_t) {
+bool VZOrderConfirmController::paySucceed(VZPayChannel) {
   checkOrderStatus();
   return true;
 }
@@ -451,7 +452,7 @@ bool VZOrderConfirmController::payFailed(const std::optional<std::string>& messa
   return true;
 }
 
-bool VZOrderConfirmController::payResultUnknown(int64_t) {
+bool VZOrderConfirmController::payResultUnknown(VZPayChannel) {
   atWebCashier_ = false;
   paymentCheck()->resultUnknown(orderID_);
   return true;
@@ -540,30 +541,33 @@ bool VZOrderConfirmController::verificationBalancePayPasswordWith(const std::str
   if (paying_) return true;
   paying_ = true;
   // The digits travel in this one request only; the page keeps no copy of them.
-  payService_->payByWXparames(
-      withRedPacket({{"third_party", "balance"}, {"order_id", orderID_}, {"user_pwd", password}}),
-      kit::guard(weakSelf<VZOrderConfirmController>(),
-                 [this](const std::string&, const json&) {
-                   hidLoadingView(*this);
-                   paying_ = false;
-                   if (psdBoard_) psdBoard_->hidenBalancePayPasswordView();
-                   psdBoard_ = nullptr;
-                   paySucceed(6);
-                 }),
-      kit::guard(weakSelf<VZOrderConfirmController>(),
-                 [this](const std::optional<kit::Error>& error, const json& response) {
-                   hidLoadingView(*this);
-                   paying_ = false;
-                   // The service takes the balance as it answers: without its answer, it may have.
-                   if (VZBaseNetService::answerLost(error, response)) {
-                     if (psdBoard_) psdBoard_->hidenBalancePayPasswordView();
-                     psdBoard_ = nullptr;
-                     payResultUnknown(6);
-                     return;
-                   }
-                   if (error && std::to_string(error->code) == "91000" && psdBoard_) psdBoard_->clearInputPassWord();
-                   showFailure(error, response);
-                 }));
+  payService_->payByWXparames(withRedPacket({{"third_party", vzpaychannel::party(VZPayChannel::Balance).value_or("")},
+                                             {"order_id", orderID_},
+                                             {"user_pwd", password}}),
+                              kit::guard(weakSelf<VZOrderConfirmController>(),
+                                         [this](const std::string&, const json&) {
+                                           hidLoadingView(*this);
+                                           paying_ = false;
+                                           if (psdBoard_) psdBoard_->hidenBalancePayPasswordView();
+                                           psdBoard_ = nullptr;
+                                           paySucceed(VZPayChannel::Balance);
+                                         }),
+                              kit::guard(weakSelf<VZOrderConfirmController>(),
+                                         [this](const std::optional<kit::Error>& error, const json& response) {
+                                           hidLoadingView(*this);
+                                           paying_ = false;
+                                           // The service takes the balance as it answers: without its answer, it may
+                                           // have.
+                                           if (VZBaseNetService::answerLost(error, response)) {
+                                             if (psdBoard_) psdBoard_->hidenBalancePayPasswordView();
+                                             psdBoard_ = nullptr;
+                                             payResultUnknown(VZPayChannel::Balance);
+                                             return;
+                                           }
+                                           if (error && std::to_string(error->code) == "91000" && psdBoard_)
+                                             psdBoard_->clearInputPassWord();
+                                           showFailure(error, response);
+                                         }));
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include "kit/views/GestureRecognizer.h"
 #include "pay/PayModelDelegate.h"
 #include "pay/VZBaiduPayWebVCDelegate.h"
+#include "pay/VZPayChannel.h"
 #include "promo/redpackets/redEnvelopesDelegate.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/pay/VZBalancePayPasswordViewDelegate.h"
@@ -46,8 +47,9 @@ class VZOrderConfirmController : public VZBaseVC,
                                  public kit::GestureRecognizerDelegate,
                                  public redEnvelopesDelegate {
  public:
-  // The pay-type indexes of the rows, top to bottom: Alipay, the balance, WeChat Pay, Baidu.
-  static constexpr int64_t kRowPayTypes[4] = {1, 6, 0, 5};
+  // The channels of the rows, top to bottom: Alipay, the balance, WeChat Pay, Baidu.
+  static constexpr VZPayChannel kRowPayTypes[4] = {VZPayChannel::Alipay, VZPayChannel::Balance, VZPayChannel::WeChatPay,
+                                                   VZPayChannel::BaiduWeb};
 
   ~VZOrderConfirmController() override;
 
@@ -78,7 +80,7 @@ class VZOrderConfirmController : public VZBaseVC,
   void setPhone(std::string v) { phone_ = std::move(v); }
 
   // The state the page shows and acts on.
-  int64_t payMent() const { return payMent_; }
+  VZPayChannel payMent() const { return payMent_; }
   std::optional<int64_t> paying_price() const { return paying_price_; }  // the amount due
   std::optional<int64_t> myBalance() const { return myBalance_; }        // nothing until loaded
   const std::shared_ptr<confirmTop>& confirmTopView() const { return confirmTopView_; }
@@ -104,8 +106,9 @@ class VZOrderConfirmController : public VZBaseVC,
 
   // Actions.
   void pay();
-  void payToService(const std::string& thirdParty);
-  void leftPayInterface(const nlohmann::json& parameters);
+  void payToService(VZPayChannel channel);
+  // The pay request for the channel, its parameters with the red packet's.
+  void leftPayInterface(VZPayChannel channel, const nlohmann::json& parameters);
   void payByBalance();
   void checkOrderStatus();
   void toSuccessView();
@@ -116,9 +119,9 @@ class VZOrderConfirmController : public VZBaseVC,
   void cancelOrder();
 
   // Reports of the pay model, the password sheet, the set-pay-password page and the web pay page.
-  bool paySucceed(int64_t payType) override;
+  bool paySucceed(VZPayChannel payType) override;
   bool payFailed(const std::optional<std::string>& message) override;
-  bool payResultUnknown(int64_t payType) override;
+  bool payResultUnknown(VZPayChannel payType) override;
   bool verificationBalancePayPasswordWith(const std::string& password) override;
   bool clickGotoSetSecurityVC() override;
   bool clickClose() override;
@@ -149,7 +152,7 @@ class VZOrderConfirmController : public VZBaseVC,
   std::shared_ptr<VZRedPacketItem> userRed_;
 
   std::optional<int64_t> paying_price_;
-  int64_t payMent_ = 1;
+  VZPayChannel payMent_ = VZPayChannel::Alipay;
   std::optional<int64_t> myBalance_;
   bool paying_ = false;        // a pay request is under way
   bool atWebCashier_ = false;  // the payment was handed to the web cashier

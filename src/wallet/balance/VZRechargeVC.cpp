@@ -32,14 +32,13 @@ using vzanswer::member;
 namespace {
 
 constexpr double kTop = 64, kRowHeight = 65, kHeaderHeight = 200;
-// The pay-type index of each row.
-constexpr int64_t kRowPayTypes[] = {1, 0, 5};
+// The channel of each row.
+constexpr VZPayChannel kRowPayTypes[] = {VZPayChannel::Alipay, VZPayChannel::WeChatPay, VZPayChannel::BaiduWeb};
 
 }  // namespace
 
-void VZRechargeVC::setPayMent(int64_t index) {
-  payMent_ = index;
-  third_party_ = VZPayModel::payPartyOfPayType(index).value_or("alipay");
+std::string VZRechargeVC::third_party() const {
+  return VZPayModel::payPartyOfPayType(payMent_).value_or(*vzpaychannel::party(VZPayChannel::Alipay));
 }
 
 VZRechargeVC::~VZRechargeVC() {
@@ -73,7 +72,7 @@ void VZRechargeVC::viewDidLoad() {
     cell->setSelected(true, false);
   view()->addSubview(payFooter());
   table->setFrame({0, kTop, size.width, size.height - payView::kHeight - kTop});
-  setPayMent(1);
+  setPayMent(VZPayChannel::Alipay);
   setShowTopBtn(false);
 }
 
@@ -142,7 +141,7 @@ std::shared_ptr<kit::TableViewCell> VZRechargeVC::cellForRowAtIndexPath(kit::Tab
                                                  made.setSelectionStyle(kit::TableViewCellSelectionStyle::None);
                                                  made.setSeparatorInset({0, 15, 0, 0});
                                                });
-  if (ip.row >= 0 && ip.row < 3) cell->loadObjct(kRowPayTypes[ip.row]);
+  if (ip.row >= 0 && ip.row < 3) cell->loadObjct(vzpaychannel::rowIndex(kRowPayTypes[ip.row]));
   return cell;
 }
 
@@ -229,11 +228,11 @@ void VZRechargeVC::payOrder() {
   }
   auto keep = self<VZRechargeVC>();
   payService_->payByWXparames(
-      json{{"third_party", third_party_}, {"order_id", *order_id_}},
+      json{{"third_party", third_party()}, {"order_id", *order_id_}},
       [keep](const std::string&, const json& response) {
         const json& party = member(member(response, "content"), "pay_party");
-        const bool knownChannel = VZPayModel::channelCodeOfPayParty(party).has_value() ||
-                                  lq::convert::textOf(party) == std::optional<std::string>("baiduweb");
+        const bool atCashier = lq::convert::textOf(party) == vzpaychannel::party(VZPayChannel::BaiduWeb);
+        const bool knownChannel = VZPayModel::reportedChannel(party).has_value() || atCashier;
         if (!knownChannel) {
           // No channel takes the order: nothing would ever end this payment.
           keep->endPayment();
@@ -242,7 +241,7 @@ void VZRechargeVC::payOrder() {
           return;
         }
         keep->waitingForChannel_ = true;
-        keep->atWebCashier_ = lq::convert::textOf(party) == std::optional<std::string>("baiduweb");
+        keep->atWebCashier_ = atCashier;
         keep->paymentCheck()->handedOff(*keep->order_id_);
         VZPayModel::shareInstance()->payOrderWithInfo(response, keep->weakSelf<VZRechargeVC>());
       },
@@ -253,7 +252,7 @@ void VZRechargeVC::payOrder() {
       });
 }
 
-bool VZRechargeVC::paySucceed(int64_t) {
+bool VZRechargeVC::paySucceed(VZPayChannel) {
   if (waitingForChannel_) paymentReported();
   return true;
 }
@@ -274,7 +273,7 @@ bool VZRechargeVC::payFailed(const std::optional<std::string>& message) {
   return true;
 }
 
-bool VZRechargeVC::payResultUnknown(int64_t) {
+bool VZRechargeVC::payResultUnknown(VZPayChannel) {
   if (!waitingForChannel_) return true;
   waitingForChannel_ = false;
   atWebCashier_ = false;

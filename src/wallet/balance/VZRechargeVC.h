@@ -8,6 +8,7 @@
 
 #include "pay/PayModelDelegate.h"
 #include "pay/VZBaiduPayWebVCDelegate.h"
+#include "pay/VZPayChannel.h"
 #include "ui/base/VZTableBaseVC.h"
 
 class VZPayService;
@@ -30,10 +31,10 @@ class VZRechargeVC : public VZTableBaseVC, public PayModelDelegate, public VZBai
   void setItem(std::shared_ptr<VZRechargebleCardItem> item) { item_ = std::move(item); }
   int64_t rechargeCardsFromType() const { return rechargeCardsFromType_; }
   void setRechargeCardsFromType(int64_t type) { rechargeCardsFromType_ = type; }
-  // The pay-type index (0 WeChat Pay, 1 Alipay, 5 Baidu pay) and the channel name it sends.
-  int64_t payMent() const { return payMent_; }
-  void setPayMent(int64_t index);
-  const std::string& third_party() const { return third_party_; }
+  // The chosen channel (WeChat Pay, Alipay, Baidu pay) and the name of it the order's payment sends.
+  VZPayChannel payMent() const { return payMent_; }
+  void setPayMent(VZPayChannel channel) { payMent_ = channel; }
+  std::string third_party() const;
   const std::optional<std::string>& order_id() const { return order_id_; }
   bool paying() const { return paying_; }
   // The payment check, made on first use.
@@ -52,9 +53,9 @@ class VZRechargeVC : public VZTableBaseVC, public PayModelDelegate, public VZBai
   nlohmann::json getParams() const;
   void payOrder();
   void toSucceedVC();
-  bool paySucceed(int64_t payType) override;
+  bool paySucceed(VZPayChannel payType) override;
   bool payFailed(const std::optional<std::string>& message) override;
-  bool payResultUnknown(int64_t payType) override;
+  bool payResultUnknown(VZPayChannel payType) override;
   bool clickClose() override;
 
   int64_t numberOfRowsInSection(kit::TableView&, int64_t) override { return 3; }
@@ -73,8 +74,7 @@ class VZRechargeVC : public VZTableBaseVC, public PayModelDelegate, public VZBai
 
   std::shared_ptr<VZRechargebleCardItem> item_;
   int64_t rechargeCardsFromType_ = 0;
-  int64_t payMent_ = 1;
-  std::string third_party_ = "alipay";
+  VZPayChannel payMent_ = VZPayChannel::Alipay;
   std::optional<std::string> order_id_;
   std::shared_ptr<VZRechargeHeader> rechargeHeader_;
   std::shared_ptr<payView> payFooter_;

@@ -62,16 +62,16 @@ TEST_F(AppTest, LinksGoToTheSdkThatOwnsThem) {
 // The screen that started a payment, recording what it is told.
 struct PayingScreen : PayModelDelegate {
   std::vector<std::string> told;
-  bool paySucceed(int64_t payType) override {
-    told.push_back("succeed " + std::to_string(payType));
+  bool paySucceed(VZPayChannel payType) override {
+    told.push_back("succeed " + std::to_string(vzpaychannel::rowIndex(payType)));
     return true;
   }
   bool payFailed(const std::optional<std::string>& message) override {
     told.push_back("failed " + message.value_or("nil"));
     return true;
   }
-  bool payResultUnknown(int64_t payType) override {
-    told.push_back("unknown " + std::to_string(payType));
+  bool payResultUnknown(VZPayChannel payType) override {
+    told.push_back("unknown " + std::to_string(vzpaychannel::rowIndex(payType)));
     return true;
   }
 };

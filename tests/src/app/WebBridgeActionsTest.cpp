@@ -158,7 +158,7 @@ TEST_F(WebBridgeActions, ReplyGoesToTheCallBackOfItsOwnAction) {
   follow(actionLink("js-pay", {{"callback", "onPaid"}, {"subscribe_id", "S1"}}));
   auto pay = top<VZOrderPayMoneyVC>();
   ASSERT_TRUE(pay);
-  EXPECT_EQ(pay->fromeType(), 2);
+  EXPECT_EQ(pay->fromeType(), VZOrderPayMoneyVC::Origin::WebPage);
   EXPECT_EQ(pay->subscribe_id(), "S1");
   follow(actionLink("js-geolocation", {{"callback", "onCity"}}));
   takeScripts();

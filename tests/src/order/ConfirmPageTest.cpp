@@ -51,29 +51,29 @@ TEST_F(ConfirmPage, RowsReadTheirPayTypesAndTheBalanceRowShowsTheBalanceOnceLoad
   holdBalance();
   open();
   ASSERT_TRUE(service.waitForHeld("api/finance/user/balance", 1));
-  EXPECT_EQ(page->payMent(), 1);
+  EXPECT_EQ(page->payMent(), VZPayChannel::Alipay);
   EXPECT_TRUE(row(0)->isSelected());
   const char* names[] = {"支付宝支付", "我的余额支付", "微信支付", "百度支付"};
   for (int r = 0; r < 4; ++r) EXPECT_EQ(row(r)->typeNameLabel()->text(), names[r]) << r;
 
   // The balance row chosen before the balance arrives stays chosen when its row reloads.
   page->payTypeTableView()->tapRowForTests({0, 1});
-  EXPECT_EQ(page->payMent(), 6);
+  EXPECT_EQ(page->payMent(), VZPayChannel::Balance);
   EXPECT_FALSE(row(0)->isSelected());
   service.releaseAll("api/finance/user/balance");
   ASSERT_TRUE(lqtest::runUntil([&] { return page->myBalance().has_value(); }));
   EXPECT_EQ(*page->myBalance(), 5000);
   EXPECT_EQ(row(1)->typeNameLabel()->text(), "我的余额支付(￥50.00)");
   EXPECT_TRUE(row(1)->isSelected());
-  EXPECT_EQ(page->payMent(), 6);
+  EXPECT_EQ(page->payMent(), VZPayChannel::Balance);
 
   page->payTypeTableView()->tapRowForTests({0, 0});
-  EXPECT_EQ(page->payMent(), 1);
+  EXPECT_EQ(page->payMent(), VZPayChannel::Alipay);
   EXPECT_FALSE(row(1)->isSelected()) << "the balance row's mark is cleared";
   page->payTypeTableView()->tapRowForTests({0, 2});
-  EXPECT_EQ(page->payMent(), 0);
+  EXPECT_EQ(page->payMent(), VZPayChannel::WeChatPay);
   page->payTypeTableView()->tapRowForTests({0, 3});
-  EXPECT_EQ(page->payMent(), 5);
+  EXPECT_EQ(page->payMent(), VZPayChannel::BaiduWeb);
 }
 
 TEST_F(ConfirmPage, RefusesToPayWithoutNetworkOrderOrWeChatAndSendsNothing) {

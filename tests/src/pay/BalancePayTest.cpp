@@ -19,7 +19,7 @@ class BalancePayTest : public PayPageTest {
     service.onJson("api/finance/user/balance", answer({{"balance", balance}}));
     open(0, order);
     choose(1, 2);
-    ASSERT_EQ(page->payMent(), 6);
+    ASSERT_EQ(page->payMent(), VZPayChannel::Balance);
   }
   VZBalancePayPasswordView* sheet() { return page->balancePasswordView().get(); }
   void typePassword(const std::string& digits) {
@@ -70,7 +70,7 @@ TEST_F(BalancePayTest, BeforeTheBalanceArrivesOnlyTheBalanceIsAskedAgain) {
   ASSERT_TRUE(waitForTip("忙"));
   lqtest::clock().advance(2);  // the tip goes
   choose(1, 2);
-  ASSERT_EQ(page->payMent(), 6);
+  ASSERT_EQ(page->payMent(), VZPayChannel::Balance);
   tapPay();
   ASSERT_TRUE(waitFor("api/finance/user/balance", 2));
   EXPECT_FALSE(sheet());

@@ -27,16 +27,16 @@ using nlohmann::json;
 // A paying screen as the system's are: a base screen that hears the pay model and the cashier.
 class PayingScreen : public VZBaseVC, public PayModelDelegate, public VZBaiduPayWebVCDelegate {
  public:
-  bool paySucceed(int64_t code) override {
-    reports.push_back("succeed " + std::to_string(code));
+  bool paySucceed(VZPayChannel code) override {
+    reports.push_back("succeed " + std::to_string(vzpaychannel::rowIndex(code)));
     return true;
   }
   bool payFailed(const std::optional<std::string>& message) override {
     reports.push_back("failed " + message.value_or("nil"));
     return true;
   }
-  bool payResultUnknown(int64_t code) override {
-    reports.push_back("unknown " + std::to_string(code));
+  bool payResultUnknown(VZPayChannel code) override {
+    reports.push_back("unknown " + std::to_string(vzpaychannel::rowIndex(code)));
     return true;
   }
   std::vector<std::string> reports;
@@ -242,20 +242,21 @@ TEST_F(PayModel, APayTypeRowsCodeChoosesItsChannelOrATip) {
   for (const auto& row : rows) {
     WXApi::setInstalledForTests(row.weChatInstalled);
     WXApi::setSupportsApiForTests(true);
-    const auto choice = VZPayModel::channelOfPayType(row.payType);
-    EXPECT_EQ(choice.party, row.party) << row.payType;
+    const auto payType = static_cast<VZPayChannel>(row.payType);
+    const auto choice = VZPayModel::channelOfPayType(payType);
+    EXPECT_EQ(choice.channel ? vzpaychannel::party(*choice.channel).value_or("") : "", row.party) << row.payType;
     EXPECT_EQ(choice.tip, row.tip ? std::optional<std::string>(row.tip) : std::nullopt) << row.payType;
-    EXPECT_EQ(VZPayModel::payPartyOfPayType(row.payType).has_value(), row.tip == nullptr || row.payType == 0);
+    EXPECT_EQ(VZPayModel::payPartyOfPayType(payType).has_value(), row.tip == nullptr || row.payType == 0);
   }
 }
 
 TEST(PayModelCodes, ChannelCodesOfTheServicesNames) {
-  EXPECT_EQ(VZPayModel::channelCodeOfPayParty("weixin"), 0);
-  EXPECT_EQ(VZPayModel::channelCodeOfPayParty("alipay"), 1);
-  EXPECT_EQ(VZPayModel::channelCodeOfPayParty("free"), 2);
-  EXPECT_EQ(VZPayModel::channelCodeOfPayParty("balance"), 6);
-  EXPECT_FALSE(VZPayModel::channelCodeOfPayParty("baiduweb"));
-  EXPECT_FALSE(VZPayModel::channelCodeOfPayParty(1));
+  EXPECT_EQ(VZPayModel::reportedChannel("weixin"), VZPayChannel::WeChatPay);
+  EXPECT_EQ(VZPayModel::reportedChannel("alipay"), VZPayChannel::Alipay);
+  EXPECT_EQ(VZPayModel::reportedChannel("free"), VZPayChannel::Free);
+  EXPECT_EQ(VZPayModel::reportedChannel("balance"), VZPayChannel::Balance);
+  EXPECT_FALSE(VZPayModel::reportedChannel("baiduweb"));
+  EXPECT_FALSE(VZPayModel::reportedChannel(1));
   EXPECT_EQ(VZPayModel::timeStampOfNonce("99999999999"), 4294967295u);
 }
 

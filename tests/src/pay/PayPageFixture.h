@@ -93,7 +93,7 @@ class PayPageTest : public lqtest::LoopbackScreenTest {
     nav->pushViewController(opener, false);
     page = kit::make<VZOrderPayMoneyVC>();
     page->initWithShowBackButton(true);
-    page->setFromeType(origin);
+    page->setFromeType(static_cast<VZOrderPayMoneyVC::Origin>(origin));
     if (origin == 2) {
       page->setSubscribe_id("S9");
       if (!bookingPaidAtOpen)

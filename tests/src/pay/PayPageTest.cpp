@@ -44,7 +44,7 @@ TEST_F(PayPageTest, OriginsZeroAndOneAreBuiltFromTheCreatedOrder) {
   EXPECT_EQ(payRow(2)->typeNameLabel()->displayedText().string(), "我的余额支付(￥1234.56)");
   EXPECT_EQ(payRow(3)->typeNameLabel()->text(), "微信支付");
   EXPECT_EQ(payRow(4)->typeNameLabel()->text(), "百度支付");
-  EXPECT_EQ(page->payMent(), 1);
+  EXPECT_EQ(page->payMent(), VZPayChannel::Alipay);
   EXPECT_TRUE(payRow(1)->SelectBtn()->isSelected());
   EXPECT_EQ(service.requestCount("mapi/get_subscribe_info"), 0u);
   EXPECT_EQ(requestsTo("api/finance/user/balance").size(), 1u);
@@ -100,13 +100,13 @@ TEST_F(PayPageTest, AnAmountDueOfZeroOrLessIsAFreeOrderAndOneFenIsNot) {
 TEST_F(PayPageTest, ChoosingARowMovesTheMarkAndOnlyPayTypeRowsCanBeChosen) {
   open(0);
   choose(1, 4);
-  EXPECT_EQ(page->payMent(), 5);
+  EXPECT_EQ(page->payMent(), VZPayChannel::BaiduWeb);
   EXPECT_TRUE(payRow(4)->SelectBtn()->isSelected());
   EXPECT_FALSE(payRow(1)->SelectBtn()->isSelected());
   EXPECT_TRUE(payRow(4)->SelectBtn()->layer()->animationForKey("totate")) << "the chosen mark pops";
   choose(1, 0);
   choose(0, 1);
-  EXPECT_EQ(page->payMent(), 5);
+  EXPECT_EQ(page->payMent(), VZPayChannel::BaiduWeb);
   EXPECT_TRUE(payRow(4)->isSelected());
 }
 
@@ -115,7 +115,7 @@ TEST_F(PayPageTest, TheBalanceRowStaysChosenWhenTheBalanceArrivesOrIsReloaded) {
   open(0, bookingOrder(), false);
   ASSERT_TRUE(service.waitForHeld("api/finance/user/balance", 1));
   choose(1, 2);
-  EXPECT_EQ(page->payMent(), 6);
+  EXPECT_EQ(page->payMent(), VZPayChannel::Balance);
   EXPECT_EQ(payRow(2)->typeNameLabel()->text(), "我的余额支付");
   service.releaseAll("api/finance/user/balance");
   ASSERT_TRUE(lqtest::runUntil([&] { return page->myBalance().has_value(); }));
@@ -129,7 +129,7 @@ TEST_F(PayPageTest, TheBalanceRowStaysChosenWhenTheBalanceArrivesOrIsReloaded) {
   ASSERT_TRUE(lqtest::runUntil([&] { return page->myBalance() == 200000; }));
   EXPECT_EQ(payRow(2)->typeNameLabel()->displayedText().string(), "我的余额支付(￥2000.00)");
   EXPECT_TRUE(payRow(2)->SelectBtn()->isSelected());
-  EXPECT_EQ(page->payMent(), 6);
+  EXPECT_EQ(page->payMent(), VZPayChannel::Balance);
 }
 
 TEST_F(PayPageTest, ThePayButtonSendsTheChosenChannelOrTellsWhyNot) {

@@ -116,7 +116,7 @@ TEST_F(ScanToPay, ACodeIsReadOnlyInsideTheSquareAndItsOrderOpensThePayPage) {
   ASSERT_TRUE(lqtest::runUntil([&] { return nav->topViewController() != page; }));
   auto pay = std::dynamic_pointer_cast<VZOrderPayMoneyVC>(nav->topViewController());
   ASSERT_TRUE(pay);
-  EXPECT_EQ(pay->fromeType(), 1);
+  EXPECT_EQ(pay->fromeType(), VZOrderPayMoneyVC::Origin::ScanToPay);
   ASSERT_TRUE(pay->orderItem());
   EXPECT_EQ(pay->orderItem(), page->orderItem());
   EXPECT_EQ(pay->orderItem()->order_id, "LQP1");

@@ -635,8 +635,8 @@ struct MessageOf<bool (C::*)(A)> {
 
 struct PayReceiver : PayModelDelegate {
   std::vector<std::string> reports;
-  bool paySucceed(int64_t payType) override {
-    reports.push_back("succeed " + std::to_string(payType));
+  bool paySucceed(VZPayChannel payType) override {
+    reports.push_back("succeed " + std::to_string(vzpaychannel::rowIndex(payType)));
     return true;
   }
   bool payFailed(MessageOf<decltype(&PayModelDelegate::payFailed)>::type message) override {

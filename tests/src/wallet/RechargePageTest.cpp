@@ -78,7 +78,7 @@ class RechargePageTest : public WalletScreenTest {
 
 TEST_F(RechargePageTest, TheOrderFormAndTheChosenChannel) {
   open();
-  EXPECT_EQ(page->payMent(), 1);
+  EXPECT_EQ(page->payMent(), VZPayChannel::Alipay);
   EXPECT_EQ(page->third_party(), "alipay");
   EXPECT_EQ(page->payFooter()->totalLabel()->text(), "￥30.00");
   EXPECT_EQ(page->rechargeHeader()->valueLabel()->text(), "￥35.00");

@@ -118,7 +118,7 @@ TEST_F(DevServicePay, EachChannelGetsItsPayFieldsAndOnlyTheBalancePaysAtOnce) {
   login();
   class Delegate : public PayModelDelegate {
    public:
-    bool paySucceed(int64_t code) override { return codes.push_back(code), true; }
+    bool paySucceed(VZPayChannel code) override { return codes.push_back(vzpaychannel::rowIndex(code)), true; }
     std::vector<int64_t> codes;
   };
   auto delegate = std::make_shared<Delegate>();

@@ -71,7 +71,7 @@ TEST_F(DevServiceScanPay, TheShopsPayCodeOrdersItsGoodsAndOpensThePayPage) {
   ASSERT_TRUE(lqtest::runUntil([&] { return nav->topViewController() != page; }, 10));
   auto pay = std::dynamic_pointer_cast<VZOrderPayMoneyVC>(nav->topViewController());
   ASSERT_TRUE(pay);
-  EXPECT_EQ(pay->fromeType(), 1);
+  EXPECT_EQ(pay->fromeType(), VZOrderPayMoneyVC::Origin::ScanToPay);
   ASSERT_TRUE(pay->orderItem());
   EXPECT_EQ(pay->orderItem()->order_title, "樱花粉单色");
   EXPECT_EQ(pay->orderItem()->order_price, 8800);
