@@ -1,0 +1,196 @@
+// How the elements of ours are drawn: the shadows the engine leaves out, their children cut at
+// the padding edge and only those whose drawing reaches the clip drawn.
+#include "kit/web/PageElements.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <forward_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "kit/core/Limits.h"
+#include "kit/web/PageStyled.h"
+
+namespace kit {
+namespace {
+
+using elements::StyleSource;
+using elements::styleSource;
+
+// The content and padding boxes of the box of ours whose overflow is not shown and whose children
+// the thread is starting to draw, until the engine asks to cut them (`pending`).
+struct OverflowBox {
+  litehtml::position content, padding;
+  bool pending = false;
+};
+thread_local OverflowBox tOverflowBox;
+
+// An element keeps its children's spans from this many children on.
+constexpr size_t kSpannedChildren = 16;
+// What a box draws beyond its borders (glyphs past their lines, list markers, italics), in points.
+constexpr int kDrawnSlack = 64;
+
+// Where the drawing of the element and its descendants reaches, top and bottom, in its parent's
+// coordinates.
+std::pair<int, int> drawnExtent(litehtml::element& el, int depth) {
+  if (el.get_display() == litehtml::display_inline_text) {  // a word or a blank: its own box
+    const auto& p = el.get_position();
+    return {p.y - kDrawnSlack, p.y + p.height + kDrawnSlack};
+  }
+  if (auto* ours = const_cast<StyleSource*>(styleSource(&el))) {
+    auto [top, bottom] = ours->measureExtents(depth);
+    return {top - kDrawnSlack, bottom + kDrawnSlack};
+  }
+  const auto& p = el.get_position();
+  int top = p.y - el.padding_top() - el.border_top(),
+      bottom = p.y + p.height + el.padding_bottom() + el.border_bottom();
+  if (depth <= limits::kPageDepth + 8)
+    for (size_t i = 0, n = el.get_children_count(); i < n; ++i)
+      if (auto child = el.get_child(int(i)); child && child->is_visible()) {
+        auto [childTop, childBottom] = drawnExtent(*child, depth + 1);
+        top = std::min(top, p.y + childTop);
+        bottom = std::max(bottom, p.y + childBottom);
+      }
+  return {top - kDrawnSlack, bottom + kDrawnSlack};
+}
+
+}  // namespace
+
+namespace elements {
+
+// The engine draws no shadows: inner ones are drawn over the background, inside the borders.
+template <class Base>
+void Styled<Base>::draw_background(litehtml::uint_ptr hdc, int x, int y, const litehtml::position* clip) {
+  Base::draw_background(hdc, x, y, clip);
+  const char* shadow = this->m_style.get_property("box-shadow");
+  if (!shadow || !strcasestr(shadow, "inset")) return;
+  auto doc = this->get_document();
+  auto* shadows = doc ? dynamic_cast<PageShadows*>(doc->container()) : nullptr;
+  if (!shadows) return;
+  litehtml::position box = this->m_pos;
+  box.x += x;
+  box.y += y;
+  box += this->m_padding;
+  litehtml::position outer = box;
+  outer += this->m_borders;
+  auto radii = this->m_css_borders.radius.calc_percents(outer.width, outer.height);
+  radii.top_left_x = std::max(0, radii.top_left_x - this->m_borders.left);
+  radii.top_left_y = std::max(0, radii.top_left_y - this->m_borders.top);
+  radii.top_right_x = std::max(0, radii.top_right_x - this->m_borders.right);
+  radii.top_right_y = std::max(0, radii.top_right_y - this->m_borders.top);
+  radii.bottom_right_x = std::max(0, radii.bottom_right_x - this->m_borders.right);
+  radii.bottom_right_y = std::max(0, radii.bottom_right_y - this->m_borders.bottom);
+  radii.bottom_left_x = std::max(0, radii.bottom_left_x - this->m_borders.left);
+  radii.bottom_left_y = std::max(0, radii.bottom_left_y - this->m_borders.bottom);
+  shadows->drawInsetShadows(hdc, box, radii, shadow, this->get_font_size());
+}
+
+// The engine cuts the children of a box whose overflow is not shown to its content box; they are
+// cut at its padding edge (see overflowClip).
+// Only the children whose drawing reaches the clip are drawn (see measureDrawnExtents).
+template <class Base>
+void Styled<Base>::draw_children(litehtml::uint_ptr hdc, int x, int y, const litehtml::position* clip,
+                                 litehtml::draw_flag flag, int zindex) {
+  if (clip && spans_ && this->m_display != litehtml::display_table &&
+      this->m_display != litehtml::display_inline_table) {
+    const int origin = y + this->m_pos.y;
+    const auto& reach = spans_->reach;
+    litehtml::elements_vector shown;
+    for (size_t i = size_t(std::lower_bound(reach.begin(), reach.end(), clip->top() - origin) - reach.begin());
+         i < reach.size() && spans_->top[i] <= clip->bottom() - origin; ++i)
+      shown.push_back(this->m_children[spans_->index[i]]);
+    std::swap(this->m_children, shown);
+    drawVisible(hdc, x, y, clip, flag, zindex);
+    std::swap(this->m_children, shown);
+    return;
+  }
+  drawVisible(hdc, x, y, clip, flag, zindex);
+}
+
+// Keeps where the children's drawing reaches, top to bottom, when there are many of them; returns
+// where the element's own reaches, in its parent's coordinates.
+template <class Base>
+std::pair<int, int> Styled<Base>::measureExtents(int depth) {
+  spans_.reset();
+  const auto& p = this->m_pos;
+  int top = p.y - this->m_padding.top - this->m_borders.top;
+  int bottom = p.y + p.height + this->m_padding.bottom + this->m_borders.bottom;
+  if (depth > limits::kPageDepth + 8) return {top, bottom};
+  auto spans = std::make_unique<ChildSpans>();
+  bool sorted = this->m_children.size() >= kSpannedChildren;
+  for (size_t i = 0; i < this->m_children.size(); ++i) {
+    const auto& child = this->m_children[i];
+    if (!child->is_visible()) continue;
+    auto [childTop, childBottom] = drawnExtent(*child, depth + 1);
+    top = std::min(top, p.y + childTop);
+    bottom = std::max(bottom, p.y + childBottom);
+    if (!sorted) continue;
+    if (!spans->top.empty() && childTop < spans->top.back()) {
+      sorted = false;
+      continue;
+    }
+    spans->index.push_back(i);
+    spans->top.push_back(childTop);
+    spans->reach.push_back(spans->reach.empty() ? childBottom : std::max(spans->reach.back(), childBottom));
+  }
+  if (sorted) spans_ = std::move(spans);
+  return {top, bottom};
+}
+
+template <class Base>
+void Styled<Base>::drawVisible(litehtml::uint_ptr hdc, int x, int y, const litehtml::position* clip,
+                               litehtml::draw_flag flag, int zindex) {
+  if (this->m_overflow == litehtml::overflow_visible) return Base::draw_children(hdc, x, y, clip, flag, zindex);
+  const OverflowBox outer = tOverflowBox;
+  litehtml::position content = this->m_pos;
+  content.x += x;
+  content.y += y;
+  litehtml::position padding = content;
+  padding += this->m_padding;
+  tOverflowBox = {content, padding, true};
+  Base::draw_children(hdc, x, y, clip, flag, zindex);
+  tOverflowBox = outer;
+}
+
+// The members above, for each kind of ours.
+#define KIT_STYLED_DRAWING(Base)                                                                                     \
+  template void Styled<Base>::draw_background(litehtml::uint_ptr hdc, int x, int y, const litehtml::position* clip); \
+  template void Styled<Base>::draw_children(litehtml::uint_ptr hdc, int x, int y, const litehtml::position* clip,    \
+                                            litehtml::draw_flag flag, int zindex);                                   \
+  template std::pair<int, int> Styled<Base>::measureExtents(int depth);                                              \
+  template void Styled<Base>::drawVisible(litehtml::uint_ptr hdc, int x, int y, const litehtml::position* clip,      \
+                                          litehtml::draw_flag flag, int zindex);
+KIT_STYLED_KINDS(KIT_STYLED_DRAWING)
+#undef KIT_STYLED_DRAWING
+
+}  // namespace elements
+
+litehtml::position overflowClip(const litehtml::position& clip) {
+  auto& box = tOverflowBox;
+  if (!box.pending) return clip;
+  box.pending = false;
+  const auto& c = box.content;
+  if (clip.x != c.x || clip.y != c.y || clip.width != c.width || clip.height != c.height) return clip;
+  return box.padding;
+}
+
+void measureDrawnExtents(litehtml::element& root) {
+  drawnExtent(root, 0);
+}
+
+}  // namespace kit
