@@ -107,6 +107,12 @@ class CheckLayersTest(unittest.TestCase):
             ("a function past 150 lines, after a constructor with brace initialisers",
              {"platform/kit/Shop.cpp": "Shop::Shop(int a) : a_{a}, b_(a) {\n}\n" + function("Shop::load", 151)},
              ["platform/kit/Shop.cpp:3: the function Shop::load is 151 lines long, past 150"]),
+            ("a function past 150 lines after one whose head is written in both branches of an #if, "
+             "and a directive in a comment",
+             {"platform/kit/Shop.cpp": "#if defined(A)\nvoid Shop::open(int a) {\n#elif defined(B)\n"
+                                       "void Shop::open(long a) {\n#else\nvoid Shop::open(short a) {\n#endif\n"
+                                       "  a += 1;  /*\n#else */\n}\n" + function("Shop::load", 151)},
+             ["platform/kit/Shop.cpp:11: the function Shop::load is 151 lines long, past 150"]),
             ("a listed source that is within the limits, or gone",
              {"src/shop/VZShopList.cpp": lines(20),
               "tools/check-layers.large": "src/shop/VZShopList.cpp the lists of a shop\nsrc/shop/VZGone.cpp:load gone\n"},
