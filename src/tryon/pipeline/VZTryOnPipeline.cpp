@@ -115,25 +115,6 @@ cv::Mat VZTryOnPipeline::handMaskOf(const std::shared_ptr<const cv::Mat>& handMa
   return *handMask;
 }
 
-std::vector<VZNailPainter::Nail> VZTryOnPipeline::paintNails(
-    const VZNailPainter& painter, const BGRAVideoFrame& frame, const std::shared_ptr<const cv::Mat>& handMask,
-    const std::vector<kit::Point>& points, const std::vector<float>& angles, const std::vector<kit::Point>& bottoms,
-    const std::vector<int>& tracks, const std::vector<float>& opacities, VZNailPainter::Memory* memory) {
-  const size_t count = std::min(points.size(), angles.size());
-  if (!frame.data || frame.width == 0 || frame.height == 0 || count == 0) return {};
-  const bool tracked = memory && tracks.size() >= count && opacities.size() >= count;
-  if (memory && !tracked) memory->clear();  // frames before the lock: nothing to follow
-  std::vector<VZNailPainter::Finger> fingers;
-  for (size_t i = 0; i < count; ++i) {
-    VZNailPainter::Finger f{points[i], i < bottoms.size() ? bottoms[i] : points[i]};
-    if (tracked) f.track = tracks[i], f.opacity = opacities[i];
-    fingers.push_back(f);
-  }
-  const cv::Mat pixels(static_cast<int>(frame.height), static_cast<int>(frame.width), CV_8UC4,
-                       const_cast<uint8_t*>(frame.data), static_cast<size_t>(frame.stride));
-  return painter.paintPictures(pixels, handMaskOf(handMask), fingers, nullptr, tracked ? memory : nullptr);
-}
-
 void VZTryOnPipeline::paintWith(std::shared_ptr<const VZNailPainter> painter) {
   std::lock_guard<std::mutex> lock(painterMutex_);
   painter_ = std::move(painter);

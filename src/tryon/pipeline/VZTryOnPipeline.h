@@ -114,18 +114,6 @@ class VZTryOnPipeline {
   // cleared it after.
   static const Drawing* nailsDrawing(const Frame& processed);
 
-  // The nails of one frame as the photo try-on paints them (sized from each finger and clipped to
-  // its plate), each as a picture of its own, the frame left as it is: one nail per index present
-  // in both lists, the bases in the same order. A nail whose finger could not be measured has no
-  // picture: the GL view draws the design at its point, at the camera's fixed nail size.
-  // With `memory`, the nails are successive frames' (`tracks` and `opacities` beside the points, as
-  // a locked drawing gives them): a steady finger keeps its plate, and a lost finger's picture is
-  // its paint as it was, which the GL view draws at its opacity.
-  static std::vector<VZNailPainter::Nail> paintNails(
-      const VZNailPainter& painter, const BGRAVideoFrame& frame, const std::shared_ptr<const cv::Mat>& handMask,
-      const std::vector<kit::Point>& points, const std::vector<float>& angles, const std::vector<kit::Point>& bottoms,
-      const std::vector<int>& tracks = {}, const std::vector<float>& opacities = {},
-      VZNailPainter::Memory* memory = nullptr);
   static std::vector<VZNailPicture> picturesOf(const std::vector<VZNailPainter::Nail>& nails);
   // The detector's hand mask as one 8-bit channel (empty without one).
   static cv::Mat handMaskOf(const std::shared_ptr<const cv::Mat>& handMask);

@@ -17,6 +17,7 @@
 #include "tryon/pipeline/VZNailPainter.h"
 #include "tryon/pipeline/VZTryOnCompositor.h"
 #include "tryon/pipeline/VZTryOnPipeline.h"
+#include "vision/BGRAVideoFrame.h"
 
 namespace {
 
@@ -478,8 +479,13 @@ TEST(DesktopTryOn, CameraDrawingPaintsTheNailsWhereThePhotoTryOnPaintsThem) {
     const auto d = VZTryOnPipeline::detect(pf->frame());
     ASSERT_TRUE(d.detection.ok);
     VZNailPainter painter(design);
-    const auto nails = VZTryOnPipeline::paintNails(painter, pf->frame(), d.handMask, d.detection.tips,
-                                                   d.detection.angles, d.detection.bottoms);
+    std::vector<VZNailPainter::Finger> fingers;
+    for (size_t i = 0; i < std::min(d.detection.tips.size(), d.detection.angles.size()); ++i)
+      fingers.push_back(
+          {d.detection.tips[i], i < d.detection.bottoms.size() ? d.detection.bottoms[i] : d.detection.tips[i]});
+    const BGRAVideoFrame& f = pf->frame();
+    const cv::Mat pixels(int(f.height), int(f.width), CV_8UC4, const_cast<uint8_t*>(f.data), f.stride);
+    const auto nails = painter.paintPictures(pixels, VZTryOnPipeline::handMaskOf(d.handMask), fingers);
     const kit::Size size{double(pf->frame().width), double(pf->frame().height)};
     VZTryOnCompositor compositor(size, design);
     compositor.drawPaintedNails(d.detection.tips, d.detection.angles, VZTryOnPipeline::picturesOf(nails));

@@ -852,27 +852,23 @@ TEST(NailPainter, TheLiveCamerasSteadyFingersKeepTheirPlatesAndALostFingersPictu
   lqtest::SyntheticHand::Params p;
   p.nailLift = 0.15;
   const auto hand = lqtest::SyntheticHand::generate(p);
-  std::vector<kit::Point> points, bases;
-  std::vector<float> angles;
-  std::vector<int> tracks;
+  std::vector<VZNailPainter::Finger> fingers;
   for (size_t i = 0; i < hand.fingers.size(); ++i) {
     const auto& f = hand.fingers[i];
-    points.push_back({f.tip.x, f.tip.y}), bases.push_back({f.base.x, f.base.y});
-    angles.push_back(0), tracks.push_back(int(i) + 1);
+    fingers.push_back({{f.tip.x, f.tip.y}, {f.base.x, f.base.y}, int(i) + 1});
   }
   const VZNailPainter painter(solidDesign({200, 40, 40, 255}));
-  const auto mask = std::make_shared<const cv::Mat>(hand.mask);
   auto paintFrame = [&](uint64_t seed, const std::vector<float>& opacities, VZNailPainter::Memory* memory) {
-    const cv::Mat m = withNoise(hand.frame, seed);
-    const BGRAVideoFrame f{size_t(m.cols), size_t(m.rows), size_t(m.step), m.data};
-    return VZTryOnPipeline::paintNails(painter, f, mask, points, angles, bases, tracks, opacities, memory);
+    auto tracked = fingers;
+    for (size_t i = 0; i < tracked.size(); ++i) tracked[i].opacity = opacities[i];
+    return painter.paintPictures(withNoise(hand.frame, seed), hand.mask, tracked, nullptr, memory);
   };
   auto coverage = [](const VZNailPainter::Nail& n) {
     cv::Mat alpha;
     cv::extractChannel(kit::matOf(*n.picture.picture), alpha, 3);
     return alpha;
   };
-  const std::vector<float> opaque(points.size(), 1.0f);
+  const std::vector<float> opaque(fingers.size(), 1.0f);
   VZNailPainter::Memory memory;
   for (const auto& n : paintFrame(0, opaque, &memory)) EXPECT_FALSE(n.painted) << "a new finger's plate seen once";
   const auto first = paintFrame(1, opaque, &memory);
