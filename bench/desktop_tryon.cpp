@@ -116,8 +116,9 @@ BENCHMARK_CAPTURE(BM_TryOnPhoto, hand_008, "resources/samples/hand-008.jpg")
     ->UseRealTime();
 
 // The photo tool's work on one JPEG photograph at 1080 x 1920 with its files: the photo decoded
-// from its bytes, tried on, and its picture encoded as the JPEG lacquer-tryon writes for it
-// (reading and writing the files themselves is left out). Processor time, one thread.
+// from its bytes, tried on, and its picture encoded as the JPEG lacquer-tryon writes for it, all it
+// writes unless the record of the paint is asked for (reading and writing the files themselves is
+// left out). Processor time, one thread.
 void BM_TryOnPhotoWithFiles(benchmark::State& state, const char* relative) {
   cv::setNumThreads(1);
   const cv::Mat frame = photoAt1920(relative);

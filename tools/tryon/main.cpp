@@ -2,15 +2,16 @@
 // photos or a video, and draws a nail design from the design library on each nail found, as the
 // live camera does with every frame.
 //
-//   lacquer-tryon [--design ID|NAME] [--out DIR] [--format png|jpg] [--json] <photo|folder|video>...
+//   lacquer-tryon [--design ID|NAME] [--out DIR] [--format png|jpg] [--paint-record] [--json]
+//                 <photo|folder|video>...
 //
 // A photo's picture is written in its own kind: a JPEG for a JPEG photo, a PNG for any other
-// (--format asks for one or the other whatever the photo). Beside a JPEG picture,
-// <name>-tryon.paint.png records how much the try-on changed each pixel, which the JPEG's own loss
-// hides. Photos and videos are taken in as the camera takes pictures in: past the picture limit
-// refused, larger than the camera's largest frame (1080 x 1920) tried on at that size, what is
-// transparent seen as black. A photo or video without a hand with nails says so and writes
-// nothing; the program then ends with 1.
+// (--format asks for one or the other whatever the photo). With --paint-record, beside a JPEG
+// picture <name>-tryon.paint.png records how much the try-on changed each pixel, which the JPEG's
+// own loss hides (what lacquer-vision-eval --tried scores a JPEG by). Photos and videos are taken in as the camera
+// takes pictures in: past the picture limit refused, larger than the camera's largest frame (1080 x 1920) tried on at
+// that size, what is transparent seen as black. A photo or video without a hand with nails says so and writes nothing;
+// the program then ends with 1.
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
@@ -44,15 +45,16 @@ using Clock = std::chrono::steady_clock;
 struct Options {
   std::string design;
   std::string outDir = "out";
-  std::string format;  // empty: a photo's own kind
+  std::string format;        // empty: a photo's own kind
+  bool paintRecord = false;  // a JPEG picture's record of its paint, for the evaluation
   bool json = false;
   std::vector<std::string> inputs;
 };
 
 int usage(FILE* to) {
   std::fprintf(to,
-               "usage: lacquer-tryon [--design ID|NAME] [--out DIR] [--format png|jpg] [--json] "
-               "<photo|folder|video>...\n");
+               "usage: lacquer-tryon [--design ID|NAME] [--out DIR] [--format png|jpg] [--paint-record] "
+               "[--json] <photo|folder|video>...\n");
   return 2;
 }
 
@@ -223,9 +225,20 @@ bool writePaintRecord(const kit::Image& photo, const kit::Image& picture, const 
 
 // What is said of a picture or video in which no hand with nails was found; the reason, where the
 // picture gives one a person would not see.
-void reportNoHand(const fs::path& path, bool colourless) {
-  std::fprintf(stderr, "lacquer-tryon: %s: no hand with nails found%s\n", path.string().c_str(),
-               colourless ? " (the picture has no colour, and a hand is found by its skin's colour)" : "");
+constexpr const char* kNoColour = " (the picture has no colour, and a hand is found by its skin's colour)";
+constexpr const char* kShowsNothing = " (the picture is transparent everywhere: it shows nothing)";
+void reportNoHand(const fs::path& path, const char* reason = "") {
+  std::fprintf(stderr, "lacquer-tryon: %s: no hand with nails found%s\n", path.string().c_str(), reason);
+}
+
+// Whether every pixel of the picture is transparent (seen as black, it has no colour either).
+bool transparentEverywhere(const kit::Image& picture) {
+  if (kit::knownOpaque(picture)) return false;
+  const cv::Mat bgra = kit::uprightBGRA(picture);
+  if (bgra.empty() || bgra.channels() != 4) return false;
+  cv::Mat alpha;
+  cv::extractChannel(bgra, alpha, 3);
+  return cv::countNonZero(alpha) == 0;
 }
 
 // One photo: one locked frame, without warm-up or smoothing. A photo past the picture limit is
@@ -251,7 +264,7 @@ bool tryOnPhoto(const fs::path& path, VZDesktopTryOn& tryOn, const Options& opt,
               {"orientation", r.orientation},
               {"condition", r.condition}};
   if (!r.found) {
-    reportNoHand(path, r.colourless);
+    reportNoHand(path, transparentEverywhere(*picture) ? kShowsNothing : r.colourless ? kNoColour : "");
     if (opt.json) std::cout << out.dump() << "\n";
     return false;
   }
@@ -263,13 +276,14 @@ bool tryOnPhoto(const fs::path& path, VZDesktopTryOn& tryOn, const Options& opt,
     return false;
   }
   const fs::path record = fs::path(opt.outDir) / (path.stem().string() + "-tryon.paint.png");
-  if (format == "jpg" && !writePaintRecord(*picture, *r.picture, record)) {
+  const bool recorded = format == "jpg" && opt.paintRecord;
+  if (recorded && !writePaintRecord(*picture, *r.picture, record)) {
     std::fprintf(stderr, "lacquer-tryon: %s: cannot write %s\n", path.string().c_str(), record.string().c_str());
     return false;
   }
   auto t3 = Clock::now();
   out["output"] = target.string();
-  if (format == "jpg") out["paint"] = record.string();
+  if (recorded) out["paint"] = record.string();
   out["ms"] = {{"decode", ms(t0, t1)},   {"detect", r.detectMs}, {"plate", r.plateMs}, {"draw", r.drawMs},
                {"compose", r.composeMs}, {"encode", ms(t2, t3)}, {"total", ms(t0, t3)}};
   if (opt.json) {
@@ -283,8 +297,9 @@ bool tryOnPhoto(const fs::path& path, VZDesktopTryOn& tryOn, const Options& opt,
 }
 
 // A video: every frame goes through the camera's frame loop (warm-up, lock, smoothing, reset). Its
-// picture is written only when some frame showed a hand with nails; a video without one gets the
-// photo's answer. Frames past the picture limit are refused before one is decoded.
+// picture is written only when some frame painted a design on a nail; a video without one (no hand,
+// or one ending within the warm-up, where nothing is drawn yet) gets the photo's answer. Frames past the picture limit
+// are refused before one is decoded.
 bool tryOnVideo(const fs::path& path, const std::vector<std::string>& textures, const Options& opt,
                 Progress& progress) {
   cv::VideoCapture capture;
@@ -310,7 +325,7 @@ bool tryOnVideo(const fs::path& path, const std::vector<std::string>& textures, 
   VZDesktopTryOn tryOn(textures);
   const double frameCount = capture.get(cv::CAP_PROP_FRAME_COUNT);
   progress.start(path.filename().string() + ": frame", frameCount > 0 ? static_cast<int64_t>(frameCount) : 0, "fps");
-  int index = 0, withNails = 0;
+  int index = 0, withDesigns = 0;
   bool colourless = true;
   cv::Size firstSize;
   cv::Mat bgr;
@@ -333,7 +348,7 @@ bool tryOnVideo(const fs::path& path, const std::vector<std::string>& textures, 
     }
     writer.write(shown);
     auto t1 = Clock::now();
-    if (r.found) ++withNails;
+    if (std::any_of(r.nails.begin(), r.nails.end(), [](const auto& n) { return n.painted; })) ++withDesigns;
     colourless = colourless && r.colourless;
     if (opt.json) {
       json out = {{"file", path.filename().string()}, {"frame", index},           {"nails", nailsJson(r.nails)},
@@ -352,9 +367,9 @@ bool tryOnVideo(const fs::path& path, const std::vector<std::string>& textures, 
     std::fprintf(stderr, "lacquer-tryon: %s: the video has no frames\n", path.string().c_str());
     return false;
   }
-  if (withNails == 0) {
+  if (withDesigns == 0) {
     fs::remove(partial, ec);
-    reportNoHand(path, colourless);
+    reportNoHand(path, colourless ? kNoColour : "");
     return false;
   }
   fs::rename(partial, target, ec);
@@ -364,7 +379,7 @@ bool tryOnVideo(const fs::path& path, const std::vector<std::string>& textures, 
     return false;
   }
   if (!opt.json)
-    std::printf("%s: %d frames, nails in %d -> %s\n", path.filename().string().c_str(), index, withNails,
+    std::printf("%s: %d frames, nails in %d -> %s\n", path.filename().string().c_str(), index, withDesigns,
                 target.string().c_str());
   return true;
 }
@@ -385,6 +400,8 @@ int main(int argc, char** argv) {
       (a == "--design" ? opt.design : a == "--out" ? opt.outDir : opt.format) = *v;
     } else if (a == "--json") {
       opt.json = true;
+    } else if (a == "--paint-record") {
+      opt.paintRecord = true;
     } else if (a == "-h" || a == "--help") {
       usage(stdout);
       return 0;

@@ -87,8 +87,9 @@ TriedPaint readTriedPaint(const std::string& photoPath, const cv::Mat& photo, co
     out.tried = true;
     const fs::path record = dir / (stem + "-tryon.paint.png");
     if (!fs::exists(record, ec))
-      return unusable(dir / (stem + jpeg), "is a JPEG without the record of its paint (" + record.filename().string() +
-                                               "), and its own loss would count as paint");
+      return unusable(dir / (stem + jpeg),
+                      "is a JPEG without the record of its paint (" + record.filename().string() +
+                          ", which lacquer-tryon --paint-record writes), and its own loss would count as paint");
     const cv::Mat changes = readPicture(record, cv::IMREAD_UNCHANGED);
     if (changes.type() != CV_8UC1 || changes.size() != photo.size())
       return unusable(record, "cannot be read as one channel of the photograph's size");

@@ -3,7 +3,8 @@
 // With --tried, also how the try-on painted each picture that has a nail mask beside it
 // (<name>.mask.png): DIR holds the try-on's pictures as lacquer-tryon --out writes them; painted
 // pixels are those the try-on changed, read from <name>-tryon.png, which loses nothing, or beside a
-// JPEG picture from the record of its paint, <name>-tryon.paint.png (a JPEG's own loss is no paint).
+// JPEG picture from the record of its paint, <name>-tryon.paint.png, which lacquer-tryon
+// --paint-record writes (a JPEG's own loss is no paint).
 // A picture with a mask but no try-on picture (lacquer-tryon writes none where it finds no hand) was
 // painted nowhere.
 //

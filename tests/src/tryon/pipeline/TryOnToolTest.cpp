@@ -135,18 +135,24 @@ TEST(TryOnTool, APhotosPictureIsWrittenInItsOwnKindUnlessAnotherIsAskedFor) {
   }
 }
 
-TEST(TryOnTool, AJpegPictureComesWithTheRecordOfItsPaintAsAPictureThatLosesNothingShowsIt) {
+TEST(TryOnTool, AJpegPictureComesWithTheRecordOfItsPaintWhenAskedAsAPictureThatLosesNothingShowsIt) {
   // The evaluation tells the paint from a JPEG's own loss by this record: each pixel the largest
-  // change of a colour channel, exactly as the same photo's PNG picture shows it.
+  // change of a colour channel, exactly as the same photo's PNG picture shows it. A person's photo
+  // has no use for it, and it costs as much again as the JPEG: it is written only when asked for.
   lqtest::SyntheticHand::Params params;
   params.seed = 6;
   const auto hand = lqtest::SyntheticHand::generate(params);
   const std::string photo = kit::fs::join(lqtest::sandboxRoot(), "hand.jpg");
   ASSERT_TRUE(cv::imwrite(photo, hand.frame, {cv::IMWRITE_JPEG_QUALITY, 95}));
-  const ToolRun jpeg = runTryOn({photo}, kit::fs::join(lqtest::sandboxRoot(), "jpeg"));
-  const ToolRun png = runTryOn({photo}, kit::fs::join(lqtest::sandboxRoot(), "png"), "--format png");
+  const std::string plainDir = kit::fs::join(lqtest::sandboxRoot(), "plain");
+  const ToolRun plain = runTryOn({photo}, plainDir);
+  const ToolRun jpeg = runTryOn({photo}, kit::fs::join(lqtest::sandboxRoot(), "jpeg"), "--paint-record");
+  const ToolRun png = runTryOn({photo}, kit::fs::join(lqtest::sandboxRoot(), "png"), "--format png --paint-record");
+  ASSERT_EQ(plain.lines.size(), 1u);
   ASSERT_EQ(jpeg.lines.size(), 1u);
   ASSERT_EQ(png.lines.size(), 1u);
+  EXPECT_FALSE(plain.lines[0].contains("paint")) << plain.lines[0].dump();
+  EXPECT_FALSE(std::filesystem::exists(kit::fs::join(plainDir, "hand-tryon.paint.png")));
   const std::string recordPath = jpeg.lines[0].value("paint", "");
   EXPECT_TRUE(recordPath.ends_with("hand-tryon.paint.png")) << jpeg.lines[0].dump();
   EXPECT_FALSE(png.lines[0].contains("paint"));  // a PNG is its own record
@@ -184,9 +190,9 @@ TEST(TryOnTool, JsonSaysThatNoNailIsPaintedOnAHandSeenFromItsPalmSide) {
 }
 
 // Each kind of bad input gets one answer, from a photo and from a video alike: no hand (nothing,
-// a picture too small, one of one colour, a grey one, one whose every pixel is transparent) is "no
-// hand with nails found", exit 1 and nothing written; a picture past the limit is refused before it
-// is decoded, saying so.
+// a picture too small, one of one colour, a grey one, one whose every pixel is transparent, a video
+// of a hand that ends within the warm-up, before any design is drawn) is "no hand with nails found",
+// exit 1 and nothing written; a picture past the limit is refused before it is decoded, saying so.
 TEST(TryOnTool, EveryKindOfBadInputGetsOneAnswerFromAPhotoAndAVideo) {
   lqtest::SyntheticHand::Params params;
   params.seed = 6;
@@ -207,18 +213,19 @@ TEST(TryOnTool, EveryKindOfBadInputGetsOneAnswerFromAPhotoAndAVideo) {
     EXPECT_TRUE(cv::imwrite(path, m));
     return path;
   };
-  auto video = [&](const std::string& name, const cv::Mat& m) {
+  auto video = [&](const std::string& name, const cv::Mat& m, int frames = 30) {
     const std::string path = kit::fs::join(dir, name);
     cv::Mat bgr;
     cv::cvtColor(m, bgr, m.channels() == 1 ? cv::COLOR_GRAY2BGR : cv::COLOR_BGRA2BGR);
     cv::VideoWriter writer(path, cv::VideoWriter::fourcc('M', 'J', 'P', 'G'), 30, bgr.size());
-    for (int i = 0; i < 30; ++i) writer.write(bgr);
+    for (int i = 0; i < frames; ++i) writer.write(bgr);
     return path;
   };
   const cv::Mat tiny(24, 32, CV_8UC4, cv::Scalar(90, 120, 200, 255)),
       flat(720, 1280, CV_8UC4, cv::Scalar(90, 120, 200, 255));
   const std::string noHand = "no hand with nails found";
   const std::string noColour = noHand + " (the picture has no colour";
+  const std::string showsNothing = noHand + " (the picture is transparent everywhere: it shows nothing)";
   struct Case {
     std::string path, answer;
   } cases[] = {
@@ -226,11 +233,12 @@ TEST(TryOnTool, EveryKindOfBadInputGetsOneAnswerFromAPhotoAndAVideo) {
       {picture("tiny.png", tiny), noHand},
       {picture("flat.png", flat), noHand},
       {picture("grey.png", grey), noColour},
-      {picture("invisible.png", invisible), noHand},
+      {picture("invisible.png", invisible), showsNothing},
       {video("nothing.avi", background), noHand},
       {video("tiny.avi", tiny), noHand},
       {video("flat.avi", flat), noHand},
       {video("grey.avi", grey), noColour},
+      {video("two-frames.avi", hand.frame, 2), noHand},
   };
   const std::string hugePath = kit::fs::join(dir, "huge.png");
   ASSERT_TRUE(kit::fs::writeFileAtomic(hugePath, huge));
