@@ -41,7 +41,7 @@ std::string HandModel::checkOrientationWith(int64_t code) const {
 }
 
 std::string HandModel::hintForCondition(int64_t code, bool nailsFound) const {
-  if (code == 0 && nailsFound) return "";
+  if (nailsFound && code != 2 && code != 4) return "";
   return checkConditionWith(code);
 }
 

@@ -14,8 +14,9 @@ class HandModel : public kit::Object {
   std::string checkConditionWith(int64_t code) const;
   // The hint shown for a condition code on a frame whose detection did or did not match the hand's
   // nails. The shape rule gives code 0 to any open hand, back or palm alike: its text, "可能是手掌",
-  // is shown only when no nail was matched. On a hand whose nails were matched, the back of the
-  // hand that the try-on asks for, code 0 shows no hint (the empty text).
+  // is shown only when no nail was matched. A hand whose nails were matched is a usable hand, the
+  // back of the hand that the try-on asks for: it shows no hint (the empty text) but the light's
+  // (codes 2 and 4); the background's, "背景干扰，请在纯净背景下拍摄", is for no usable hand.
   std::string hintForCondition(int64_t code, bool nailsFound) const;
 
   int64_t orientation() const { return orientation_; }

@@ -132,14 +132,15 @@ TEST(VisionHandModel, HintTextsForTheCodes) {
   EXPECT_EQ(model->checkConditionWith(2), light);
   EXPECT_EQ(model->checkConditionWith(4), light);
 
-  // The hint shown: an open hand's shape is taken for a palm only when no nail was found on it.
+  // The hint shown: an open hand's shape is taken for a palm only when no nail was found on it, and
+  // the background blamed only when no usable hand was; the light's hint helps with nails found too.
   const struct {
     int64_t code;
     bool nailsFound;
     std::string hint;
   } hints[] = {
-      {0, false, "可能是手掌"}, {0, true, ""},          {2, true, light},        {4, false, light},
-      {1, true, background},    {3, false, background}, {-1, false, background},
+      {0, false, "可能是手掌"}, {0, true, ""},           {2, true, light}, {4, false, light}, {1, false, background},
+      {3, false, background},   {-1, false, background}, {1, true, ""},    {3, true, ""},     {-1, true, ""},
   };
   for (const auto& h : hints)
     EXPECT_EQ(model->hintForCondition(h.code, h.nailsFound), h.hint) << h.code << " nails " << h.nailsFound;
