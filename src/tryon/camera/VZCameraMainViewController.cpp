@@ -143,7 +143,14 @@ void VZCameraMainViewController::createCamera() {
   cameraController_->setFixOrientationAfterCapture(false);
   cameraController_->attachToViewController(self<VZCameraMainViewController>(), cameraArea());
   cameraController_->setOnDeviceChange([](VZCameraViewController&, const std::shared_ptr<kit::CaptureDevice>&) {});
-  cameraController_->setOnError([](VZCameraViewController&, const kit::Error&) {});
+  // A camera that gives no frame that can be read (every picture of its source unreadable or past
+  // the picture limit, a device that does not open) leaves the preview black: the person is told
+  // that the camera cannot make out a picture, for as long as none comes.
+  cameraController_->setOnError([weak](VZCameraViewController&, const kit::Error&) {
+    kit::RunLoop::main().post([weak] {
+      if (auto screen = weak.lock()) screen->showHint(kUnreadableHint, true);
+    });
+  });
 }
 
 void VZCameraMainViewController::initialHeaderView() {

@@ -39,6 +39,8 @@ class VZCameraMainViewController : public VZBaseVC,
  public:
   static constexpr double kHeaderHeight = 44;
   static constexpr double kHintSeconds = 3.0;
+  // The hint of a camera none of whose frames can be read.
+  static constexpr const char* kUnreadableHint = "看不清什么状况，再看看";
   static constexpr double kAlertSeconds = 3.0;
   static constexpr double kSlideDuration = 0.3;
   static constexpr double kHanderDelay = 1.0;

@@ -22,6 +22,7 @@
 #include "kit/views/Input.h"
 #include "kit/views/Layer.h"
 #include "kit/views/SwipeGestureRecognizer.h"
+#include "support/ScreenCheck.h"
 #include "support/SyntheticHand.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
@@ -48,11 +49,12 @@ class TryOnScreenFramesTest : public ::testing::Test {
     if (window) window->setHidden(true);
   }
 
-  void open(kit::Size frameSize, bool settle = true) {
+  // The screen on a camera whose frames the test pushes, or on the source `make` makes.
+  void open(kit::Size frameSize, bool settle = true, decltype(kit::CaptureDevice::Config::makeSource) make = {}) {
     source = std::make_shared<kit::TestCaptureSource>(frameSize);
     kit::CaptureDevice::Config c;
     c.position = kit::CaptureDevicePosition::Back;
-    c.makeSource = [this](kit::Size, kit::Error*) { return source; };
+    c.makeSource = make ? make : [this](kit::Size, kit::Error*) { return source; };
     kit::CaptureDevice::setDevicesForTests({c});
     kit::CaptureDevice::setAuthorizationStatusForTests(kit::AuthorizationStatus::Authorized);
     screen = kit::make<VZCameraMainViewController>();
@@ -265,6 +267,29 @@ TEST_F(TryOnScreenFramesTest, TheHintStaysWhileNoHandIsSeenAndGoesOnceNailsAre) 
     kit::RunLoop::main().runPending();
     EXPECT_TRUE(label->isHidden()) << "the hand's nails are seen";
   }
+}
+
+// A camera none of whose pictures can be read (one is no picture, one is past the picture limit)
+// gives no frame: the preview stays black, and the person is told that nothing can be made out, for
+// as long as that lasts.
+TEST_F(TryOnScreenFramesTest, ACameraWithoutAPictureThatCanBeReadSaysSo) {
+  const std::string dir = lqtest::sandboxRoot() + "/unreadable";
+  ASSERT_TRUE(kit::fs::createDirectory(dir));
+  ASSERT_TRUE(kit::fs::writeFileAtomic(dir + "/broken.jpg", "\xFF\xD8\xFF not a picture"));
+  // A PNG whose header says 12000 x 11000 pixels.
+  std::string huge("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x2e\xe0\0\0\x2a\xf8\x08\x06\0\0\0", 29);
+  ASSERT_TRUE(kit::fs::writeFileAtomic(dir + "/huge.png", huge + std::string(64, '\0')));
+  open({1280, 720}, true,
+       [dir](kit::Size, kit::Error* error) { return kit::CaptureSource::pictureFolder(dir, 1, error); });
+  kit::RunLoop::main().runPending();
+  auto label = screen->textLbl();
+  const std::string hint = VZCameraMainViewController::kUnreadableHint;
+  ASSERT_FALSE(label->isHidden());
+  EXPECT_EQ(label->text(), hint);
+  EXPECT_TRUE(lqtest::showsReadably(*window, {hint}));
+  lqtest::clock().advance(VZCameraMainViewController::kHintSeconds + 1);
+  kit::RunLoop::main().runPending();
+  EXPECT_FALSE(label->isHidden()) << "it stays while no picture comes";
 }
 
 // A 48-megapixel picture shown to the camera is taken in at the camera's largest frame, as the photo
