@@ -91,6 +91,30 @@ TEST(VisionFingers, FlagResolutionByAgreementWithTheOthers) {
   }
 }
 
+TEST(VisionFingers, FingersThatPointAgainstMostOfTheOthersAreNoHands) {
+  // Pairs are tip, bottom. A thumb at a right angle to the fingers, or against half of them, is a
+  // hand's; a tail against an animal's leg or its head is none.
+  Hand hand;
+  const VisionPoints up{{0, 0}, {0, 15}}, down{{0, 15}, {0, 0}}, thumb{{0, 0}, {15, 0}};
+  struct Row {
+    const char* name;
+    VisionGroups pairs;
+    std::vector<int32_t> flags, tested;
+  } rows[] = {
+      {"a hand and its thumb", {up, up, up, up, thumb}, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}},
+      {"against half of the others, as a spread thumb", {up, up, down, down, thumb}, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}},
+      {"one against four", {up, up, up, up, down}, {1, 1, 1, 1, 1}, {1, 1, 1, 1, -1}},
+      {"two against each other", {up, down}, {1, 1}, {-1, -1}},
+      {"a lone finger", {down}, {1}, {1}},
+      {"refused ones do not count", {up, down, down, up}, {1, -1, -1, 1}, {1, -1, -1, 1}},
+  };
+  for (auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    hand.refuseWhatNoHandHas(r.pairs, r.flags);
+    EXPECT_EQ(r.flags, r.tested);
+  }
+}
+
 // A palm with one finger pointing up, as a mask; the finger's width and the side angle are
 // parameters.
 struct FingerScene {

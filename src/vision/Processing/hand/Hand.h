@@ -46,6 +46,13 @@ class Hand {
   bool buildFingers(const VisionPoints& outline, const VisionIndices& tips, const VisionIndices& pairedValleys,
                     VisionGroups& pairs, std::vector<int32_t>& flags);
   bool resolveFingerFlags(const VisionGroups& pairs, std::vector<int32_t>& flags);
+  // The hand test of the fingers the flags kept (flag 1), against each other: one that points
+  // against more than half of the others (their directions, tip from bottom, more than 120 degrees
+  // apart: a cosine below kOpposed) is none of a hand's (an animal's tail against its leg or its
+  // head); its flag becomes -1. The fingers of one hand all leave its palm on one side: a spread
+  // hand's thumb lies at most about 120 degrees from its little finger, the others closer.
+  void refuseWhatNoHandHas(const VisionGroups& pairs, std::vector<int32_t>& flags) const;
+  static constexpr double kOpposed = -0.5;
 
   double palmRadius = 0;  // no value until the palm-centre stage has run
   int32_t fingerCount = 0;

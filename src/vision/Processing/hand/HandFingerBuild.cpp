@@ -94,3 +94,23 @@ bool Hand::resolveFingerFlags(const VisionGroups& pairs, std::vector<int32_t>& f
   }
   return true;
 }
+
+void Hand::refuseWhatNoHandHas(const VisionGroups& pairs, std::vector<int32_t>& flags) const {
+  std::vector<size_t> kept;
+  for (size_t i = 0; i < flags.size() && i < pairs.size(); ++i)
+    if (flags[i] == 1) kept.push_back(i);
+  const auto direction = [&](size_t i) { return cv::Point2f(pairs[i][0] - pairs[i][1]); };
+  std::vector<size_t> refused;
+  for (size_t i : kept) {
+    const cv::Point2f d = direction(i);
+    const double length = std::sqrt(d.dot(d));
+    size_t opposed = 0;
+    for (size_t j : kept) {
+      const cv::Point2f e = direction(j);
+      const double product = length * std::sqrt(e.dot(e));
+      opposed += product > 0 && d.dot(e) < kOpposed * product ? 1 : 0;
+    }
+    if (2 * opposed > kept.size() - 1) refused.push_back(i);
+  }
+  for (size_t i : refused) flags[i] = -1;
+}

@@ -56,6 +56,7 @@ bool Hand::findFingers(const cv::Mat& handMask, VisionGroups contourList, cv::Po
   if (!pairTipsWithValleys(tips, valleys, n, paired)) return false;
   buildFingers(outlinePoints, tips, paired, pairs, flags);
   resolveFingerFlags(pairs, flags);
+  refuseWhatNoHandHas(pairs, flags);
   return true;
 }
 

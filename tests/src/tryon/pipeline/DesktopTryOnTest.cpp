@@ -9,6 +9,7 @@
 #include "kit/stores/Bundle.h"
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Sandbox.h"
+#include "support/NoHandPictures.h"
 #include "support/SyntheticHand.h"
 #include "support/TestEnvironment.h"
 #include "tryon/camera/VZPictureFrame.h"
@@ -135,6 +136,24 @@ TEST(DesktopTryOn, PicturesOfNoHandTinyOrOfOneColourGetNoDesignOnThePhotoAndTheV
       EXPECT_FALSE(frame.found) << i;
       ASSERT_TRUE(frame.picture);
       EXPECT_EQ(cv::norm(kit::matOf(*frame.picture), c.picture, cv::NORM_INF), 0) << i;
+    }
+  }
+}
+
+TEST(DesktopTryOn, PicturesWithoutAHandWhoseShapesStickOutLikeFingersGetNoDesign) {
+  // An animal's tail, legs and ears, fruit's stems, a face, wood, sand, a wall with a door: their
+  // outlines turn as sharply as fingertips, and stripes across a tail step like a cuticle, but none
+  // is a hand's finger. Each comes back as it was, as a photo and as every frame of a video.
+  for (const auto& c : lqtest::noHandPictures()) {
+    SCOPED_TRACE(c.name);
+    VZDesktopTryOn tryOn(solidDesign({255, 0, 0, 255}));
+    auto photo = tryOn.tryOnPhoto(*kit::imageFromMat(c.frame.clone()));
+    ASSERT_TRUE(photo.picture);
+    EXPECT_EQ(cv::norm(kit::matOf(*photo.picture), c.frame, cv::NORM_INF), 0);
+    for (int i = 0; i < VZTryOnFrameLoop::kLockFrames + 5; ++i) {
+      auto frame = tryOn.tryOnVideoFrame(*kit::imageFromMat(c.frame.clone()));
+      ASSERT_TRUE(frame.picture);
+      ASSERT_EQ(cv::norm(kit::matOf(*frame.picture), c.frame, cv::NORM_INF), 0) << "frame " << i;
     }
   }
 }
