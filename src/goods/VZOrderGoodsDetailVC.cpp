@@ -15,6 +15,7 @@
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
+#include "kit/core/Notification.h"
 #include "kit/core/RunLoop.h"
 #include "kit/lists/CollectionView.h"
 #include "kit/screens/NavigationController.h"
@@ -25,6 +26,9 @@
 #include "service/orders/VZSubscribeListItem.h"
 #include "service/records/VZEvalutionItem.h"
 #include "service/records/VZMantleStoreItem.h"
+#include "service/records/VZUserInfoItem.h"
+#include "service/session/GlobalDataModel.h"
+#include "service/session/VZSessionNotifications.h"
 #include "service/users/VZUserService.h"
 #include "shop/VZShopService.h"
 #include "ui/VZRoutes.h"
@@ -76,6 +80,11 @@ void VZOrderGoodsDetailVC::viewDidLoad() {
   createNavBar();
   const auto* strings = VZStringUtil::shareInstance().get();
   if (strings->isNONil(storeID_) && strings->isNONil(goodsID_)) getGoodsInfoWithGoodsId();
+  // The chat button follows the login: the shop's owner who signs in here loses it.
+  auto& center = kit::NotificationCenter::defaultCenter();
+  for (const char* name : {vzsession::kLoginSuccess, vzsession::kLogOut})
+    center.addObserver(this, name,
+                       kit::guard(weakSelf<VZOrderGoodsDetailVC>(), [this](const kit::Notification&) { offerChat(); }));
 }
 
 void VZOrderGoodsDetailVC::viewWillAppear(bool animated) {
@@ -84,6 +93,7 @@ void VZOrderGoodsDetailVC::viewWillAppear(bool animated) {
   if (auto nav = navigationController()) nav->setNavigationBarHidden(true, animated);
   VZRoutes::hidesTabBar(true, true);
   if (customNavView_) customNavView_->applyStatusBarStyle(*this);
+  offerChat();
 }
 
 void VZOrderGoodsDetailVC::viewWillDisappear(bool animated) {
@@ -191,6 +201,7 @@ void VZOrderGoodsDetailVC::setUpGoodsDetailViews() {
   bottomView_->layer()->setBorderColor(colorWithHex(0xCDCDCD));
   bottomView_->setDelegate(std::dynamic_pointer_cast<VZGoodsDetailBottomViewDelegate>(me));
   view()->addSubview(bottomView_);
+  offerChat();
 
   moreGoodsFooter_ = lq::RefreshFooter::attachTo(contentTableView_, kit::guard(weak, [this] { getMoreGoodsStyle(); }));
   contentOffsetChanged(0);

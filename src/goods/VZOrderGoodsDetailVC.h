@@ -141,6 +141,10 @@ class VZOrderGoodsDetailVC : public VZBaseVC,
   void reportFailure(const std::optional<kit::Error>& error, const nlohmann::json& response);
   void showRedPacketTaken(const nlohmann::json& response);
   bool isAtHomeFormFixed() const;
+  // True when the signed-in user owns the goods' shop: she is offered no chat with herself.
+  bool isOwnShop() const;
+  // Shows "联系客服" unless the shop is the signed-in user's own.
+  void offerChat();
   std::shared_ptr<kit::View> moreGoodsHint();
 
   std::optional<std::string> goodsID_, storeID_;

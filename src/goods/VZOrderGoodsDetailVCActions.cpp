@@ -8,10 +8,12 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
+#include "goods/VZGoodsDetailBottomView.h"
 #include "goods/VZGoodsDetailTopView.h"
 #include "goods/VZOrderGoodsDetailVC.h"
 #include "kit/controls/Alert.h"
 #include "kit/controls/AlertView.h"
+#include "kit/controls/Button.h"
 #include "kit/core/Guard.h"
 #include "kit/lists/TableView.h"
 #include "kit/screens/NavigationController.h"
@@ -229,12 +231,24 @@ void VZOrderGoodsDetailVC::clickShareButton() {
 
 // The shop owner, the telephone and the map.
 
+bool VZOrderGoodsDetailVC::isOwnShop() const {
+  const auto& shop = goodsItem() ? goodsItem()->store_info : nullptr;
+  const auto& owner = shop ? shop->store_owner_info : nullptr;
+  const auto& session = *GlobalDataModel::sharedInstance();
+  return owner && owner->user_id && session.isLogin() && session.userId() == std::to_string(*owner->user_id);
+}
+
+void VZOrderGoodsDetailVC::offerChat() {
+  if (!bottomView_) return;
+  if (const auto& button = bottomView_->contactServiceButton()) button->setHidden(isOwnShop());
+}
+
 void VZOrderGoodsDetailVC::clickContactService() {
   if (!checkNetWorkAndLogin()) return;
   const auto& shop = goodsItem() ? goodsItem()->store_info : nullptr;
   const auto& owner = shop ? shop->store_owner_info : nullptr;
-  // Without the owner's id there is nobody to talk to.
-  if (!owner || !owner->user_id) return;
+  // Without the owner's id there is nobody to talk to; the shop's owner has nobody to ask here.
+  if (!owner || !owner->user_id || isOwnShop()) return;
   pushVC(VZRoutes::chat(1, "b" + std::to_string(*owner->user_id), owner->user_nick.value_or("")));
 }
 

@@ -32,6 +32,9 @@ using nlohmann::json;
 
 void VZAddOrderSuccessVC::viewDidLoad() {
   VZBaseVC::viewDidLoad();
+  vzresult::followLogin(*this, kit::guard(weakSelf<VZAddOrderSuccessVC>(), [this] {
+    if (sectionHeaderView_) vzresult::offerChat(*sectionHeaderView_, chatItem_);
+  }));
   setTitle("支付结果");
   createModels();
   getMyOrderDetail();

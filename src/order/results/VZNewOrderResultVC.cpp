@@ -42,6 +42,9 @@ using nlohmann::json;
 
 void VZNewOrderResultVC::viewDidLoad() {
   VZBaseIndicatorVC::viewDidLoad();
+  vzresult::followLogin(*this, kit::guard(weakSelf<VZNewOrderResultVC>(), [this] {
+    if (sectionHeaderView_) vzresult::offerChat(*sectionHeaderView_, chatItem_);
+  }));
   setTitle("预约结果");
   createModel();
   // No back button: the way out is "返回首页", back to the root screen of the tab.

@@ -11,6 +11,7 @@
 #include "kit/controls/Button.h"
 #include "kit/controls/Control.h"
 #include "kit/controls/Label.h"
+#include "kit/core/Notification.h"
 #include "kit/lists/TableView.h"
 #include "kit/screens/BarButtonItem.h"
 #include "kit/screens/NavigationController.h"
@@ -23,6 +24,7 @@
 #include "service/records/VZShopProfileItem.h"
 #include "service/records/VZUserInfoItem.h"
 #include "service/session/GlobalDataModel.h"
+#include "service/session/VZSessionNotifications.h"
 #include "ui/VZRoutes.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/controls/VZFeedViews.h"
@@ -126,6 +128,12 @@ bool isOwnShop(const std::shared_ptr<VZShopProfileItem>& shop) {
 
 void offerChat(VZOrderResultSectionHeaderView& header, const std::shared_ptr<VZShopProfileItem>& shop) {
   if (const auto& button = header.contactButton()) button->setHidden(isOwnShop(shop));
+}
+
+void followLogin(VZBaseVC& page, std::function<void()> offer) {
+  auto& center = kit::NotificationCenter::defaultCenter();
+  for (const char* name : {vzsession::kLoginSuccess, vzsession::kLogOut})
+    center.addObserver(&page, name, [offer](const kit::Notification&) { offer(); });
 }
 
 void chatWithOwner(VZBaseVC& page, const std::shared_ptr<VZShopProfileItem>& shop) {

@@ -51,6 +51,9 @@ void openShop(VZBaseVC& page, const std::shared_ptr<VZSubscribeDetailItem>& orde
 bool isOwnShop(const std::shared_ptr<VZShopProfileItem>& shop);
 // The section header offers "联系客服" unless the shop is the user's own.
 void offerChat(VZOrderResultSectionHeaderView& header, const std::shared_ptr<VZShopProfileItem>& shop);
+// Runs `offer` whenever the user signs in or out while `page` lives, so that the button follows
+// the login.
+void followLogin(VZBaseVC& page, std::function<void()> offer);
 // A chat with the shop's owner under the shop's name, once the shop has arrived; the login page
 // when logged out; nothing on the user's own shop.
 void chatWithOwner(VZBaseVC& page, const std::shared_ptr<VZShopProfileItem>& shop);

@@ -20,6 +20,7 @@
 #include "kit/controls/AlertView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
+#include "kit/core/Notification.h"
 #include "kit/lists/TableView.h"
 #include "kit/system/Reachability.h"
 #include "kit/views/Window.h"
@@ -30,6 +31,7 @@
 #include "service/orders/VZOrderTypeInfoObject.h"
 #include "service/records/VZEvalutionItem.h"
 #include "service/session/GlobalDataModel.h"
+#include "service/session/VZSessionNotifications.h"
 #include "support/LoopbackScreen.h"
 #include "support/TextMeasuring.h"
 #include "ui/VZRoutes.h"
@@ -392,6 +394,33 @@ TEST_F(GoodsPage, ChatGoesToTheOwnerAfterLoginAndNeverWithoutAnOwner) {
     EXPECT_EQ(nav->topViewController(), page) << owner.dump();
     window->setHidden(true);
   }
+}
+
+// The shop's own owner is offered no chat with herself, and the button follows the login.
+TEST_F(GoodsPage, TheOwnerHasNoChatWithHerself) {
+  serve();
+  open();
+  ASSERT_TRUE(loaded());
+  const auto& button = page->bottomView()->contactServiceButton();
+  EXPECT_FALSE(button->isHidden()) << "signed out";
+  auto gdm = GlobalDataModel::sharedInstance();
+  auto& center = kit::NotificationCenter::defaultCenter();
+  logIn();
+  gdm->setUserId(std::string("900"));
+  center.post(vzsession::kLoginSuccess);
+  EXPECT_TRUE(button->isHidden()) << "her own shop";
+  page->clickContactService();
+  EXPECT_EQ(nav->topViewController(), page) << "no chat with herself";
+  gdm->loginOut();
+  center.post(vzsession::kLogOut);
+  EXPECT_FALSE(button->isHidden()) << "signed out again";
+  window->setHidden(true);
+
+  logIn();
+  gdm->setUserId(std::string("900"));
+  open();
+  ASSERT_TRUE(loaded());
+  EXPECT_TRUE(page->bottomView()->contactServiceButton()->isHidden()) << "opened by the owner";
 }
 
 TEST_F(GoodsPage, SharingNeedsTheNetworkAndWeChat) {

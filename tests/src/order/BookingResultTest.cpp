@@ -1,6 +1,9 @@
 // The booking result page, its header with the steps, and its rows, against the loopback service.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 #include "app/VZWebViewController.h"
@@ -8,6 +11,7 @@
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
+#include "kit/core/Notification.h"
 #include "kit/graphics/ImageCV.h"
 #include "kit/graphics/Renderer.h"
 #include "kit/lists/TableView.h"
@@ -29,6 +33,7 @@
 #include "service/orders/VZSubscribeDetailItem.h"
 #include "service/records/VZBannerItem.h"
 #include "service/session/GlobalDataModel.h"
+#include "service/session/VZSessionNotifications.h"
 #include "support/HUDText.h"
 #include "support/LoopbackScreen.h"
 #include "support/ScreenCheck.h"
@@ -475,6 +480,33 @@ TEST_F(BookingResultPage, ChatIsWithTheShopUnderItsNameNeedsItsOwnerAndASignedIn
   page->clickContactService();
   settle();
   EXPECT_EQ(nav->topViewController(), page) << "her own shop: no chat";
+}
+
+// Signing in or out on the page moves the button: the owner who signs in from "联系客服" is not
+// left with a button that does nothing.
+TEST_F(BookingResultPage, TheChatButtonFollowsTheLogin) {
+  auto gdm = GlobalDataModel::sharedInstance();
+  gdm->loginOut();
+  open();
+  ASSERT_TRUE(lqtest::runUntil([&] { return page->chatItem() != nullptr; }));
+  auto header = std::dynamic_pointer_cast<VZOrderResultSectionHeaderView>(
+      page->viewForHeaderInSection(*page->resultTableView(), 1));
+  ASSERT_TRUE(header);
+  auto& center = kit::NotificationCenter::defaultCenter();
+  struct Step {
+    std::optional<std::string> user;
+    const char* notice;
+    bool hidden;
+  };
+  for (const Step& step :
+       {Step{std::nullopt, nullptr, false}, Step{"77", vzsession::kLoginSuccess, true},
+        Step{std::nullopt, vzsession::kLogOut, false}, Step{"501", vzsession::kLoginSuccess, false}}) {
+    gdm->setUserId(step.user);
+    gdm->setUserSession(step.user ? std::optional<std::string>("s") : std::nullopt);
+    if (step.notice) center.post(step.notice);
+    EXPECT_EQ(header->contactButton()->isHidden(), step.hidden) << step.user.value_or("signed out");
+  }
+  gdm->loginOut();
 }
 
 TEST_F(BookingResultPage, BannersOnlyWithANetworkAndTapsWithinTheList) {
