@@ -35,7 +35,8 @@ void VZShopMapViewController::viewDidLoad() {
   setTitle(shopName_);
   VZLocationModel::shareIntance()->startMALocation(std::weak_ptr<locationDelegate>(self<VZShopMapViewController>()));
 
-  mapView_ = vzmapscreen::makeMap(*view(), 44, weakSelf<VZShopMapViewController>(), MAUserTrackingMode::Follow, 18.1);
+  // The map stays on the shop; the person's own position shows where it falls, not followed.
+  mapView_ = vzmapscreen::makeMap(*view(), 44, weakSelf<VZShopMapViewController>(), MAUserTrackingMode::None, 18.1);
 
   if (auto nav = navigationController()) {
     const kit::Rect bar = nav->navigationBar()->frame();

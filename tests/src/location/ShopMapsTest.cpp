@@ -254,6 +254,19 @@ TEST_F(ShopMap, ThePinsCalloutOpensATenthOfASecondAfterItsView) {
   EXPECT_TRUE(view->calloutView());
 }
 
+// The map opens on the shop and stays there when the person's position arrives, 11 km away: her
+// place is shown where it falls.
+TEST_F(ShopMap, OpensOnTheShopWhereverThePersonIs) {
+  open();
+  fixAt({31.3304, 121.4737}, AMapSearchAnswer::result(places("上海", "上海市", "宝山区", "某路")));
+  lqtest::clock().advance(1);
+  settle();
+  EXPECT_NEAR(map->mapView()->centerCoordinate().latitude, 31.2304, 1e-5);
+  EXPECT_NEAR(map->mapView()->centerCoordinate().longitude, 121.4737, 1e-5);
+  ASSERT_TRUE(map->mapView()->userLocation()->location()) << "the person's place is known";
+  EXPECT_NEAR(map->mapView()->userLocation()->coordinate().latitude, 31.3304, 1e-5);
+}
+
 TEST_F(ShopMap, NavigationHandsADrivingRouteToTheMapsOrTheWebBelowSystemSix) {
   open();
   ASSERT_TRUE(map->rightBtn());
