@@ -38,11 +38,20 @@ std::optional<std::string> lastGifPath() {
 
 void VZPostVC::createGifView() {
   const double w = view()->bounds().size.width;
+  // The canvas is the photo fitted whole into the page's 3:4 rectangle, so that what is saved has
+  // the photo's own shape and no bands: a 3:4 photo fills it, a 9:16 or 16:9 one is narrower or
+  // lower. The design's 3:4 frame lies centred over the photo, as the adjustment page lays it,
+  // cut at the photo's edges.
+  const kit::Rect full{0, 0, w, w / 3 * 4};
+  const kit::Size photo = thumbImage_ && !thumbImage_->isEmpty() ? thumbImage_->size() : kit::Size{3, 4};
+  const kit::Rect shown =
+      kit::FrameFit::of(photo, full, kit::ContentMode::ScaleAspectFit, kit::ImageOrientation::Up).picture();
   saveImageView_ = kit::make<kit::ImageView>();
-  saveImageView_->initWithFrame({0, 0, w, w / 3 * 4});
+  saveImageView_->initWithFrame({0, 0, shown.width(), shown.height()});
   saveImageView_->setContentMode(kit::ContentMode::ScaleAspectFit);
+  saveImageView_->setClipsToBounds(true);
   saveImageView_->setImage(thumbImage_);
-  const kit::Rect bounds = saveImageView_->bounds();
+  const kit::Rect bounds{-shown.minX(), -shown.minY(), full.width(), full.height()};
 
   auto background = kit::make<kit::ImageView>();
   background->initWithFrame(bounds);
@@ -134,8 +143,6 @@ kit::ImagePtr VZPostVC::convertViewToImage(kit::View& view) {
 
 void VZPostVC::createStill() {
   // The canvas at the photo's own size: its pixels as the camera took them, in full colour.
-  // The photo keeps its own pixels where the canvas fits it: a 3:4 photo fills the canvas, a 9:16
-  // or 16:9 one lies between bars.
   const kit::ImagePtr photo = photoImage_ && !photoImage_->isEmpty() ? photoImage_ : thumbImage_;
   const double w = photo ? kit::FrameFit::of(photo->size(), saveImageView_->bounds(), kit::ContentMode::ScaleAspectFit,
                                              kit::ImageOrientation::Up)

@@ -286,11 +286,6 @@ kit::FrameFit VZCameraEditViewController::photoFit(kit::Size photoArea, kit::Siz
                            kit::ContentMode::ScaleAspectFit, kit::ImageOrientation::Right);
 }
 
-kit::Size VZCameraEditViewController::getTargetSizeWithViewSize(kit::Size viewSize, float rate) {
-  if (viewSize.width > 0 && viewSize.height / viewSize.width > rate) return {viewSize.width, viewSize.width / 3 * 4};
-  return {viewSize.height / 4 * 3, viewSize.height};
-}
-
 kit::ImagePtr VZCameraEditViewController::scalarImage(const kit::ImagePtr& image, kit::Size size) {
   if (!image || image->isEmpty() || size.width < 1 || size.height < 1) return nullptr;
   kit::GraphicsContext canvas(size, false, 1);

@@ -78,8 +78,6 @@ class VZCameraEditViewController : public VZBaseVC, public VZToolViewDelegate, p
   // Where the photo view shows the shot, the camera frame turned upright (`upright` pixels) fitted
   // whole into the photo area: the stickers are placed, and the display copy sized, by it.
   static kit::FrameFit photoFit(kit::Size photoArea, kit::Size upright);
-  // The largest 3:4 rectangle inside the view size; the rate only chooses the branch.
-  static kit::Size getTargetSizeWithViewSize(kit::Size viewSize, float rate);
   // The image stretched over a new picture of that size (one pixel per point).
   static kit::ImagePtr scalarImage(const kit::ImagePtr& image, kit::Size size);
   // A copy of the image at its own size, one pixel per point.

@@ -187,16 +187,6 @@ class AdjustmentPage : public ::testing::Test {
   std::shared_ptr<kit::Window> window;
 };
 
-TEST(AdjustmentPageSizes, TheDisplaySizeIsTheLargestThreeByFourInsideThePhotoArea) {
-  struct Case {
-    kit::Size area, expected;
-  } cases[] = {
-      {{375, 464}, {348, 464}}, {{320, 365}, {273.75, 365}}, {{375, 609}, {375, 500}}, {{414, 533}, {399.75, 533}}};
-  for (const auto& c : cases) {
-    EXPECT_EQ(Page::getTargetSizeWithViewSize(c.area, 4.0f / 3.0f), c.expected) << c.area.width << "x" << c.area.height;
-  }
-}
-
 TEST_F(AdjustmentPage, SetsUpThePhotoTheBarsAndTheDisplayCopy) {
   open(hand(5));
   EXPECT_EQ(page->view()->frame(), (kit::Rect{0, 0, 375, 667}));
@@ -689,6 +679,8 @@ TEST_F(AdjustmentPage, EachPageAfterTheShutterDrawsTheNailsOnTheShotsNails) {
     const auto saved = kit::Image::imageWithContentsOfFile(kit::Sandbox::documents() + "/" + VZPostVC::kStillFileName);
     ASSERT_TRUE(saved);
     const cv::Mat still = kit::matOf(*saved);
+    EXPECT_NEAR(still.cols, upright.width, 1) << "the shot's own shape, no bands beside it";
+    EXPECT_NEAR(still.rows, upright.height, 1);
     const kit::Rect whole{0, 0, double(still.cols), double(still.rows)};
     const kit::Rect photo = shownShot(still, skin, 1, whole);
     EXPECT_NEAR(photo.width(), upright.width, 2) << "the photo's own pixels";
