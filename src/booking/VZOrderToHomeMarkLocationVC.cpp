@@ -1,5 +1,7 @@
 #include "booking/VZOrderToHomeMarkLocationVC.h"
 
+#include <cmath>
+
 #include "amap/AMapServices.h"
 #include "amap/MAMapView.h"
 #include "booking/VZMapSearchResultView.h"
@@ -141,7 +143,11 @@ void VZOrderToHomeMarkLocationVC::viewDidLoad() {
   if (isOldAddress_) {
     mapView_->setCenterCoordinate(oldCoordinate_, true);
     selectLocation_ = oldCoordinate_;
-    GeoView_->detailTextField()->setText(oldTitleAddress_.value_or(""));
+    // The field reads the address being edited; its title may be a name of the user's own ("家")
+    // that no search would find.
+    const auto& util = *VZStringUtil::shareInstance();
+    shownOldText_ = util.isNONil(oldCommonAddress_) ? *oldCommonAddress_ : oldTitleAddress_.value_or("");
+    GeoView_->detailTextField()->setText(shownOldText_);
     okButton_->setHidden(false);
   } else {
     okButton_->setHidden(true);
@@ -297,11 +303,25 @@ void VZOrderToHomeMarkLocationVC::searchAroundWithLocation(kit::LocationCoordina
   search_->AMapPOIAroundSearch(std::make_shared<AMapPOIAroundSearchRequest>(*aroundSearchRequest_));
 }
 
-void VZOrderToHomeMarkLocationVC::onPOISearchDone(const AMapPOIAroundSearchRequest&,
+void VZOrderToHomeMarkLocationVC::onPOISearchDone(const AMapPOIAroundSearchRequest& request,
                                                   const AMapPOISearchResponse& response) {
-  if (response.pois.empty()) return;
-  POISearchArray_ = response.pois;
+  std::vector<AMapPOI> places;
+  // Around the address being edited, that address is the current place, ahead of its neighbours.
+  constexpr double kSamePlace = 1e-5;
+  if (isOldAddress_ && std::abs(request.location.latitude - oldCoordinate_.latitude) < kSamePlace &&
+      std::abs(request.location.longitude - oldCoordinate_.longitude) < kSamePlace)
+    places.push_back(oldPlace());
+  places.insert(places.end(), response.pois.begin(), response.pois.end());
+  if (places.empty()) return;
+  POISearchArray_ = std::move(places);
   mapResultView_->reloadSearchArray(POISearchArray_);
+}
+
+AMapPOI VZOrderToHomeMarkLocationVC::oldPlace() const {
+  const auto& util = *VZStringUtil::shareInstance();
+  const std::string address = oldCommonAddress_.value_or("");
+  const std::string name = util.isNONil(oldTitleAddress_) ? *oldTitleAddress_ : address;
+  return {name, address, {oldCoordinate_.latitude, oldCoordinate_.longitude}};
 }
 
 void VZOrderToHomeMarkLocationVC::localAnimation() {
@@ -426,7 +446,10 @@ void VZOrderToHomeMarkLocationVC::handBack(kit::LocationCoordinate2D coordinate,
   auto nav = navigationController();
   if (handedBack_ || (nav && nav->topViewController() != self<kit::ViewController>())) return;
   handedBack_ = true;
-  if (auto d = delegate()) d->clicktOkMark(coordinate, fieldText(), address);
+  // The field as it was opened keeps the address's own title.
+  const bool untouched = isOldAddress_ && fieldText() == shownOldText_ && oldTitleAddress_;
+  const std::string title = untouched ? *oldTitleAddress_ : fieldText();
+  if (auto d = delegate()) d->clicktOkMark(coordinate, title, address);
   if (nav) nav->popViewControllerAnimated(true);
 }
 

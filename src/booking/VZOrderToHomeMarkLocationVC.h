@@ -106,10 +106,14 @@ class VZOrderToHomeMarkLocationVC : public VZBaseVC,
   bool fieldHasContent() const;
   std::string fieldText() const;
   void handBack(kit::LocationCoordinate2D coordinate, const std::string& address);
+  // The address being edited as a nearby place: its title (or its address) at its old position.
+  AMapPOI oldPlace() const;
   double stripHeight() const;
 
   std::weak_ptr<VZOrderToHomeMarkLocationVCDelegate> delegate_;
   std::optional<std::string> oldTitleAddress_, oldCommonAddress_;
+  // What the search field was opened with for an old address.
+  std::string shownOldText_;
   kit::LocationCoordinate2D oldCoordinate_;
   bool isOldAddress_ = false;
 

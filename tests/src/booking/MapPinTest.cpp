@@ -219,7 +219,7 @@ TEST_F(MapPin, OnlyTheFirstFixMovesTheMapAndOnlyForANewAddress) {
   lqtest::clock().advance(0.5);
   settle();
   EXPECT_FALSE(page->okButton()->isHidden());
-  EXPECT_EQ(field().text(), "望京SOHO");
+  EXPECT_EQ(field().text(), "旧地址");
   kit::LocationDevice::setFixForTests(home);
   settle();
   lqtest::clock().advance(0.5);
@@ -281,6 +281,60 @@ TEST_F(MapPin, EveryRegionChangeSearchesNearbyAndBouncesThePin) {
   EXPECT_EQ(marked->results[0].address, "乙路1号");
   EXPECT_EQ(marked->results[0].where.latitude, 31.3);
   EXPECT_EQ(sent<AMapReGeocodeSearchRequest>().size(), regeo);
+}
+
+// Editing an address whose title is a name of her own ("家"): the field reads the address, and
+// around it the current place is that address, not its nearest neighbour; as opened, it hands the
+// address back as it was. Moved elsewhere, the nearest place is the current one again.
+TEST_F(MapPin, AnEditedAddressIsTheCurrentPlaceAroundIt) {
+  const kit::LocationCoordinate2D home{31.188, 121.437};
+  const AMapPOI salon{"半岛美甲沙龙", "漕溪北路18号", {31.1882, 121.4371}};
+  // The map's first search, before it is centred on the address, and the one around it.
+  for (int i = 0; i < 2; ++i) AMapSearchAPI::scriptForTests(Kind::POIAround, AMapSearchAnswer::result(pois({salon})));
+  auto root = kit::make<kit::ViewController>();
+  root->init();
+  show(root);
+  page = kit::make<VZOrderToHomeMarkLocationVC>();
+  page->initWithShowBackButton(true);
+  page->setOldCoordinate(home);
+  page->setOldTitleAddress(std::string("家"));
+  page->setOldCommonAddress(std::string("上海市徐汇区漕溪北路88号"));
+  page->setDelegate(marked);
+  nav->pushViewController(page, false);
+  window->layoutIfNeeded();
+  settle();
+  lqtest::clock().advance(0.5);
+  settle();
+  EXPECT_EQ(field().text(), "上海市徐汇区漕溪北路88号");
+  auto& table = *page->mapResultView()->searchTableView();
+  table.layoutIfNeeded();
+  auto row0 = std::static_pointer_cast<VZMapSearchResultCell>(table.cellForRowAtIndexPath({0, 0}));
+  ASSERT_TRUE(row0);
+  EXPECT_EQ(row0->addressName()->text(), "[当前]家");
+  ASSERT_EQ(page->mapResultView()->resultArray().size(), 2u);
+  EXPECT_EQ(page->mapResultView()->resultArray()[0].address, "上海市徐汇区漕溪北路88号");
+  EXPECT_EQ(page->mapResultView()->resultArray()[1].name, "半岛美甲沙龙");
+
+  // 确定 on the field as it was opened keeps the title.
+  auto found = std::make_shared<AMapReGeocodeSearchResponse>();
+  found->regeocode = std::make_shared<AMapReGeocode>(AMapReGeocode{"上海市徐汇区漕溪北路88号", {}});
+  AMapSearchAPI::scriptForTests(Kind::ReGeocode, AMapSearchAnswer::result(found));
+  page->okAction();
+  settle();
+  ASSERT_EQ(marked->results.size(), 1u);
+  EXPECT_EQ(marked->results[0].title, "家");
+  EXPECT_EQ(marked->results[0].address, "上海市徐汇区漕溪北路88号");
+  EXPECT_EQ(marked->results[0].where, home);
+  nav->popViewControllerAnimated(false);
+  settle();
+
+  // The same page moved away: the nearest place is marked.
+  open(kit::LocationCoordinate2D{39.99, 116.48});
+  AMapSearchAPI::scriptForTests(Kind::POIAround, AMapSearchAnswer::result(pois({poi("甲", 31.2)})));
+  page->mapView()->setCenterCoordinate({31.25, 121.45}, false);
+  settle();
+  ASSERT_EQ(page->mapResultView()->resultArray().size(), 1u);
+  EXPECT_EQ(page->mapResultView()->resultArray()[0].name, "甲");
 }
 
 TEST_F(MapPin, TipsAreDroppedWithoutALocationLateOrInTheBigMap) {
