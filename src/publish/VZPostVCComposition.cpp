@@ -2,6 +2,7 @@
 // written, saved to the photo library and previewed; or, when nothing in it moves, its one picture
 // at the photo's size.
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "foundation/views/UIViewController+HUD.h"
@@ -13,6 +14,7 @@
 #include "kit/core/Log.h"
 #include "kit/core/Notification.h"
 #include "kit/core/RunLoop.h"
+#include "kit/graphics/GraphicsContext.h"
 #include "kit/graphics/Renderer.h"
 #include "kit/media/PhotoLibrary.h"
 #include "kit/stores/FileSystem.h"
@@ -41,14 +43,16 @@ void VZPostVC::createGifView() {
   // The canvas is the photo fitted whole into the page's 3:4 rectangle, so that what is saved has
   // the photo's own shape and no bands: a 3:4 photo fills it, a 9:16 or 16:9 one is narrower or
   // lower. The design's 3:4 frame lies centred over the photo, as the adjustment page lays it,
-  // cut at the photo's edges.
+  // cut at the photo's edges. Its shape is that of the picture saved (the camera's photo; the
+  // display copy's whole pixels may differ from it by a fraction), which fills it to every edge.
   const kit::Rect full{0, 0, w, w / 3 * 4};
-  const kit::Size photo = thumbImage_ && !thumbImage_->isEmpty() ? thumbImage_->size() : kit::Size{3, 4};
+  const kit::ImagePtr saved = photoImage_ && !photoImage_->isEmpty() ? photoImage_ : thumbImage_;
+  const kit::Size photo = saved && !saved->isEmpty() ? saved->size() : kit::Size{3, 4};
   const kit::Rect shown =
       kit::FrameFit::of(photo, full, kit::ContentMode::ScaleAspectFit, kit::ImageOrientation::Up).picture();
   saveImageView_ = kit::make<kit::ImageView>();
   saveImageView_->initWithFrame({0, 0, shown.width(), shown.height()});
-  saveImageView_->setContentMode(kit::ContentMode::ScaleAspectFit);
+  saveImageView_->setContentMode(kit::ContentMode::ScaleAspectFill);
   saveImageView_->setClipsToBounds(true);
   saveImageView_->setImage(thumbImage_);
   const kit::Rect bounds{-shown.minX(), -shown.minY(), full.width(), full.height()};
@@ -137,8 +141,22 @@ void VZPostVC::EndGif() {
   }
 }
 
+namespace {
+
+// The view drawn over a canvas of whole pixels, `scale` of them a point (rounded), all of them
+// drawn: a view of fractional points would leave a part-drawn row or column at an edge.
+kit::ImagePtr wholePixels(kit::View& view, double scale, bool opaque) {
+  const kit::Size size = view.bounds().size;
+  const kit::Size pixels{std::max(1.0, std::round(size.width * scale)), std::max(1.0, std::round(size.height * scale))};
+  kit::GraphicsContext canvas(pixels, opaque, 1);
+  kit::Renderer::drawViewHierarchy(view, canvas, {0, 0, pixels.width, pixels.height});
+  return canvas.makeImage();
+}
+
+}  // namespace
+
 kit::ImagePtr VZPostVC::convertViewToImage(kit::View& view) {
-  return kit::Renderer::render(view, 1, false);
+  return wholePixels(view, 1, false);
 }
 
 void VZPostVC::createStill() {
@@ -151,7 +169,7 @@ void VZPostVC::createStill() {
                          : 0;
   const double scale = photo && w > 0 ? std::max(1.0, photo->size().width * photo->scale() / w) : 1;
   saveImageView_->setImage(photo);
-  const kit::ImagePtr still = kit::Renderer::render(*saveImageView_, scale, true);
+  const kit::ImagePtr still = wholePixels(*saveImageView_, scale, true);
   saveImageView_ = nullptr;
   backGifView_ = nullptr;
   const auto data = still ? kit::jpegRepresentation(*still, kStillQuality) : std::nullopt;

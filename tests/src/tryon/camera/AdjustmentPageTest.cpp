@@ -683,6 +683,7 @@ TEST_F(AdjustmentPage, EachPageAfterTheShutterDrawsTheNailsOnTheShotsNails) {
     EXPECT_NEAR(still.rows, upright.height, 1);
     const kit::Rect whole{0, 0, double(still.cols), double(still.rows)};
     const kit::Rect photo = shownShot(still, skin, 1, whole);
+    EXPECT_EQ(photo, whole) << "the shot from edge to edge, no dark column at a side";
     EXPECT_NEAR(photo.width(), upright.width, 2) << "the photo's own pixels";
     EXPECT_NEAR(photo.height(), upright.height, 2);
     expectNailsOnTheShot(still, 1, "the saved picture", whole, {});
