@@ -14,6 +14,7 @@
 #include "kit/core/Changes.h"
 #include "kit/core/Clock.h"
 #include "kit/core/Locale.h"
+#include "kit/core/Queue.h"
 #include "kit/core/RunLoop.h"
 #include "kit/media/ImagePickerController.h"
 #include "kit/media/PhotoLibrary.h"
@@ -162,7 +163,7 @@ bool ScriptRunner::settle(double realSeconds) {
         [&] {
           return lq::requests::inFlight() == 0 && kit::CaptureSession::framesOwed() == 0 &&
                  kit::PhotoLibrary::writesInFlight() == 0 && kit::WebView::pagesInPreparation() == 0 &&
-                 !loop.hasPosted();
+                 kit::Queue::allIdle() && !loop.hasPosted();
         },
         left);
     if (!idle) return false;

@@ -35,7 +35,8 @@ std::optional<std::vector<ScriptStep>> parseScript(const std::string& text, std:
 // Runs the steps on the launched application without a window, on a manual clock. After each step
 // the loop runs until it settles: no request in flight, no camera frame owed (a started camera's
 // first frame, a frame its delegate is still taking, a still shot not yet delivered), no picture
-// being saved to the photo library, nothing posted, short animations done
+// being saved to the photo library, no background work waiting or running on a queue, nothing
+// posted, short animations done
 // (within 10 s of real time, or the bound given). The first step that finds nothing, finds two candidates or does not
 // settle ends the run: its line and reason are in failure() and failed-LINE.png is written.
 class ScriptRunner {

@@ -139,6 +139,18 @@ void Queue::drainAll(double seconds) {
   global().waitIdle(seconds);
 }
 
+bool Queue::allIdle() {
+  std::vector<std::shared_ptr<Queue>> queues;
+  {
+    std::lock_guard lock(registryMutex());
+    for (auto& w : registry())
+      if (auto q = w.lock()) queues.push_back(q);
+  }
+  for (auto& q : queues)
+    if (!q->waitIdle(0)) return false;
+  return global().waitIdle(0);
+}
+
 void Queue::postToMain(Task task) {
   RunLoop::main().post(std::move(task));
 }

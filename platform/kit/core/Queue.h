@@ -35,6 +35,8 @@ class Queue {
 
   // Waits for every queue's pending work (application stop, tests between cases).
   static void drainAll(double seconds = 10.0);
+  // True when no queue has work given to it that has not yet run (a look without waiting).
+  static bool allIdle();
 
  private:
   static void postToMain(Task task);

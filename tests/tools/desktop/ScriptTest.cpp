@@ -2,6 +2,7 @@
 // settling between them.
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "kit/controls/PickerView.h"
 #include "kit/controls/TextField.h"
 #include "kit/core/Make.h"
+#include "kit/core/Queue.h"
 #include "kit/core/RunLoop.h"
 #include "kit/graphics/Image.h"
 #include "kit/graphics/ImageCV.h"
@@ -346,6 +348,20 @@ TEST_F(ScriptRunTest, SettlingWaitsForRequestsInFlight) {
   ASSERT_TRUE(settleOnly.settle());
   EXPECT_TRUE(answered);
   EXPECT_EQ(lq::requests::inFlight(), 0u);
+}
+
+// Work on a queue, which a page's results wait for (the looks' previews are rendered one after
+// another so), holds the step until it has run.
+TEST_F(ScriptRunTest, SettlingWaitsForBackgroundWork) {
+  auto queue = kit::Queue::serial("test.settling");
+  std::promise<void> release;
+  queue->async([gate = release.get_future().share()] { gate.wait(); });
+  EXPECT_FALSE(kit::Queue::allIdle());
+  ScriptRunner settleOnly(lqtest::clock(), out);
+  EXPECT_FALSE(settleOnly.settle(0.2)) << "a task still waiting is not settled";
+  release.set_value();
+  ASSERT_TRUE(settleOnly.settle());
+  EXPECT_TRUE(kit::Queue::allIdle());
 }
 
 }  // namespace
