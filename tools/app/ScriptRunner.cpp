@@ -171,9 +171,12 @@ bool ScriptRunner::settle(double realSeconds) {
     // animates or a screen is still being pushed, popped, presented or dismissed (a screen pushed
     // when an answer came in at the end of a step is in place before the next step acts), within
     // the allowance (an endless animation does not hold the script up).
+    // It stops before a tip's time is up: a person sees a tip for its whole time, so only the
+    // script's waits take it off.
     double due = loop.nextDueTime() - clock_.now();
     const bool moving = kit::changes::animating() || loop.hasPerforms(kit::ViewController::kTransitionAction);
-    if (moving && std::isfinite(due) && advanced + due <= kAnimationAllowance) {
+    const bool tipEnds = loop.nextDueTime(kit::View::kTimedHideAction) <= loop.nextDueTime();
+    if (moving && !tipEnds && std::isfinite(due) && advanced + due <= kAnimationAllowance) {
       advanced += std::max(0.0, due);
       clock_.advance(std::max(0.0, due));
       continue;

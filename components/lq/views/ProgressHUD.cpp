@@ -116,11 +116,11 @@ void ProgressHUD::hide(bool animated, double afterDelay) {
       [weak, animated] {
         if (auto self = weak.lock()) self->hide(animated);
       },
-      this, "hideDelayed");
+      this, kit::View::kTimedHideAction);
 }
 
 void ProgressHUD::cancelDelayedHide() {
-  kit::RunLoop::main().cancelPerforms(this, "hideDelayed");
+  kit::RunLoop::main().cancelPerforms(this, kit::View::kTimedHideAction);
 }
 
 void ProgressHUD::finishHiding() {

@@ -154,6 +154,13 @@ double RunLoop::nextDueTime() const {
   return impl_->delayed.empty() ? std::numeric_limits<double>::infinity() : impl_->delayed.begin()->first.first;
 }
 
+double RunLoop::nextDueTime(const std::string& action) const {
+  std::lock_guard lock(impl_->mu);
+  for (const auto& [due, delayed] : impl_->delayed)
+    if (delayed.action == action) return due.first;
+  return std::numeric_limits<double>::infinity();
+}
+
 int RunLoop::runPending() {
   LQ_EXPECTS(isMainThread());
   int ran = 0;

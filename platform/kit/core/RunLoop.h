@@ -35,6 +35,8 @@ class RunLoop {
   bool hasPerforms(const std::string& action) const;
   // When the earliest pending delayed call is due, on the clock (infinity when none).
   double nextDueTime() const;
+  // The same among the calls of the action, whatever their targets.
+  double nextDueTime(const std::string& action) const;
   // Whether a posted task waits to run.
   bool hasPosted() const;
 

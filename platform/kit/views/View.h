@@ -71,6 +71,11 @@ enum ViewAnimationOptions : unsigned {
 // value a test can read back, looks are stored for the renderer.
 class View : public Responder {
  public:
+  // The action of a delayed call that takes off a view shown for a time (a tip, a toast): a
+  // host that moves the clock on while something animates stops before it, so that the view is
+  // seen for its whole time.
+  static constexpr const char* kTimedHideAction = "timedHide";
+
   View() = default;
   ~View() override;
 

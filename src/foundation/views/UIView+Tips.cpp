@@ -7,6 +7,7 @@
 #include "foundation/views/VZLabel.h"
 #include "foundation/views/VZPlainView.h"
 #include "kit/controls/Label.h"
+#include "kit/core/RunLoop.h"
 #include "kit/system/Device.h"
 
 std::shared_ptr<kit::Window> mainWindow(const kit::View&) {
@@ -37,11 +38,20 @@ void showErrorTips(const kit::View& view, const std::string& text) {
 
   std::weak_ptr<kit::View> weak = backdrop;
   kit::View::animateWithDuration(0.3, [backdrop] { backdrop->setAlpha(1); });
-  kit::View::animateWithDuration(
-      0.3, 1.5, kit::ViewAnimationOptionCurveEaseOut, [backdrop] { backdrop->setAlpha(0); },
-      [weak](bool) {
-        if (auto b = weak.lock()) b->removeFromSuperview();
-      });
+  // Faded out when its time is up, not by an animation delayed until then: a delayed animation
+  // takes the view's alpha to its end at once, and the toast would be seen for no time at all.
+  kit::RunLoop::main().performAfter(
+      1.5,
+      [weak] {
+        auto b = weak.lock();
+        if (!b) return;
+        kit::View::animateWithDuration(
+            0.3, 0, kit::ViewAnimationOptionCurveEaseOut, [b] { b->setAlpha(0); },
+            [weak](bool) {
+              if (auto gone = weak.lock()) gone->removeFromSuperview();
+            });
+      },
+      backdrop.get(), kit::View::kTimedHideAction);
 }
 
 void showLocationError(const kit::View& view, const std::optional<kit::Error>& error) {

@@ -2,11 +2,15 @@
 // settling between them.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/ScriptRunner.h"
+#include "foundation/views/UIView+Tips.h"
+#include "foundation/views/UIViewController+HUD.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Keyboard.h"
 #include "kit/controls/Label.h"
@@ -332,6 +336,42 @@ TEST_F(ScriptRunTest, AFailingStepStopsAtItsLineWithItsPicture) {
     EXPECT_EQ(okTaps, 1) << "the steps after the failing one do not run";
     EXPECT_TRUE(kit::fs::exists(kit::fs::join(out, "failed-3.png"))) << c.step;
     kit::fs::remove(kit::fs::join(out, "failed-3.png"));
+  }
+}
+
+// A tip or a toast is on every screenshot of its time, as a person sees it for that time, while
+// the screen animates without end beneath it (a spinner): settling moves the clock on for the
+// animations, never past a tip's time; the script's waits take it off.
+TEST_F(ScriptRunTest, ATipIsOnTheScreenshotsOfItsTime) {
+  auto spinner = kit::make<kit::View>();
+  spinner->initWithFrame({300, 20, 20, 20});
+  nav->topViewController()->view()->addSubview(spinner);
+  kit::View::animateWithDuration(
+      0.5, 0, kit::ViewAnimationOptionRepeat, [spinner] { spinner->setAlpha(0.5); }, nullptr);
+  struct Case {
+    const char* what;
+    std::function<void()> show;
+    kit::Point inside;  // a point of the tip's dark ground, in points
+  };
+  const std::vector<Case> cases = {
+      {"the HUD's tip", [this] { showErrorTip(*nav->topViewController(), "系统繁忙,请稍侯再试!"); }, {120, 320}},
+      {"the window's toast", [this] { showErrorTips(*ok, "定位失败,请检查您当前的网络情况"); }, {62, 345}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ok->removeTarget(this);
+    ok->addTarget(this, c.show, kit::ControlEventTouchUpInside);
+    ASSERT_TRUE(
+        run("tap 确定\nscreenshot tip-0\nwait 0.3\nscreenshot tip-1\nwait 0.6\nscreenshot tip-2\n"
+            "wait 1\nscreenshot tip-3\n"))
+        << runner->failure();
+    for (const char* shot : {"tip-0", "tip-1", "tip-2", "tip-3"}) {
+      auto image = kit::Image::imageWithContentsOfFile(kit::fs::join(out, std::string(shot) + ".png"));
+      ASSERT_TRUE(image) << shot;
+      const cv::Vec4b px = kit::matOf(*image).at<cv::Vec4b>(int(c.inside.y * 2), int(c.inside.x * 2));
+      const bool dark = px[0] < 160 && px[1] < 160 && px[2] < 160;
+      EXPECT_EQ(dark, std::string(shot) != "tip-3") << shot << " " << px;
+    }
   }
 }
 

@@ -107,7 +107,9 @@ Screen front() {
         found = {vc, v, className(*vc), isTopLevel(*vc)};
         return true;
       }
-      if (v->superview() == window && v != rootView && !v->viewDelegate() && area(onScreen(*v)) >= area(screen) / 2) {
+      // A view over the window that takes no touches (a tip, a toast) is no screen: taps go through it.
+      if (v->superview() == window && v != rootView && !v->viewDelegate() && v->isUserInteractionEnabled() &&
+          area(onScreen(*v)) >= area(screen) / 2) {
         found = {nullptr, v, className(*v), false};
         return true;
       }
