@@ -21,9 +21,16 @@ void VZPhotoGridLayout::placeFromTheLeft(kit::CollectionViewLayoutAttributes& ce
 
 std::vector<kit::CollectionViewLayoutAttributes> VZPhotoGridLayout::layoutAttributesForElementsInRect(
     const kit::Rect& rect) {
-  auto all = kit::CollectionViewFlowLayout::layoutAttributesForElementsInRect(rect);
-  for (auto& a : all) placeFromTheLeft(a);
-  return all;
+  // The flow layout answers by its own positions, which differ from the drawn ones in a short row:
+  // ask it for the whole width of the rows the rect crosses, then keep what is drawn in the rect,
+  // so that a tap finds the cell drawn under it.
+  const kit::Rect rows{-1e9, rect.origin.y, 2e9, rect.size.height};
+  std::vector<kit::CollectionViewLayoutAttributes> placed;
+  for (auto& a : kit::CollectionViewFlowLayout::layoutAttributesForElementsInRect(rows)) {
+    placeFromTheLeft(a);
+    if (a.frame.intersects(rect)) placed.push_back(a);
+  }
+  return placed;
 }
 
 std::optional<kit::CollectionViewLayoutAttributes> VZPhotoGridLayout::layoutAttributesForItemAtIndexPath(

@@ -16,6 +16,7 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Sandbox.h"
+#include "kit/views/Input.h"
 #include "photo/library/VZLibraryCell.h"
 #include "photo/library/VZLibraryMoreSelectViewController.h"
 #include "photo/library/VZMoreSelectCell.h"
@@ -242,6 +243,24 @@ TEST_F(PhotoPicker, AShortRowKeepsTheGridsGaps) {
   EXPECT_DOUBLE_EQ(frameOf(4).minX(), frameOf(0).minX());
   EXPECT_DOUBLE_EQ(frameOf(5).minX(), frameOf(1).minX());
   EXPECT_DOUBLE_EQ(frameOf(4).minY(), frameOf(0).maxY() + 1);
+}
+
+// A person taps where a picture is drawn: every picture of a short last row can be ticked.
+TEST_F(PhotoPicker, ATapOnAPicturesDrawnPlaceTicksIt) {
+  for (int photos : {3, 6}) {
+    SetUp();
+    kit::fs::remove(kit::PhotoLibrary::folder());
+    openPicker(photos, 0, 0, false);
+    for (int64_t item = 0; item < photos; ++item) {
+      auto cell = picker->collectionView()->cellForItemAtIndexPath({0, item});
+      ASSERT_TRUE(cell) << photos << " photos, item " << item;
+      kit::input::tap(cell);
+      lqtest::clock().advance(0.5);
+      EXPECT_TRUE(picker->resultArray()[static_cast<size_t>(item)].isSelected) << photos << " photos, item " << item;
+    }
+    EXPECT_EQ(picker->numberLabel()->text(), std::to_string(photos) + " / 9");
+    window->setHidden(true);
+  }
 }
 
 TEST_F(PhotoPicker, ConfirmingHandsThePhotosOnInTickingOrder) {
