@@ -6,15 +6,18 @@
 #include "kit/controls/Button.h"
 #include "kit/core/Guard.h"
 #include "kit/system/Device.h"
+#include "lq/Convert.h"
 #include "lq/views/RefreshFooter.h"
 #include "lq/views/RefreshHeader.h"
 #include "service/VZHomeService.h"
 #include "service/records/VZPostDetailItem.h"
 #include "ui/base/VZListBaseParts.h"
+#include "ui/base/VZPageablePosts.h"
 #include "ui/lists/VZFeedScroll.h"
 #include "ui/lists/VZPostWaterFlowCell.h"
 #include "ui/lists/VZPostWaterfall.h"
 #include "ui/routes/VZPeopleRoutes.h"
+#include "ui/routes/VZTutorialRoutes.h"
 #include "umeng/MobClick.h"
 
 namespace {
@@ -187,7 +190,18 @@ kit::Size VZPrettyPictureCollectionView::sizeForItemAtIndexPath(kit::CollectionV
 }
 
 void VZPrettyPictureCollectionView::didSelectItemAtIndexPath(kit::CollectionView&, const kit::IndexPath& ip) {
-  showDetailVC(dataArray_, static_cast<uint64_t>(ip.row), true);
+  if (ip.row < 0 || ip.row >= static_cast<int64_t>(dataArray_.size())) return;
+  const auto& post = dataArray_[static_cast<std::size_t>(ip.row)];
+  if (!post) return;
+  const std::string kind = post->post_type.value_or("");
+  // A tutorial opens its own page; the pager pages the list's posts only.
+  if (kind == "slide" || kind == "video") {
+    pushVC(VZRoutes::tutorial(lq::convert::describe(post->post_id), true));
+    return;
+  }
+  const auto pageable =
+      vzpageable::pageablePosts(std::vector<std::shared_ptr<kit::Object>>(dataArray_.begin(), dataArray_.end()), post);
+  if (pageable.position) showDetailVC(pageable.posts, *pageable.position, true);
 }
 
 void VZPrettyPictureCollectionView::onWaterFlowBottomViewClick(const std::shared_ptr<VZPostDetailItem>& post) {

@@ -11,11 +11,13 @@
 #include "kit/stores/Sandbox.h"
 #include "kit/views/Input.h"
 #include "lq/views/RefreshFooter.h"
+#include "post/detail/VZContentViewController.h"
 #include "search/VZPrettySearchVC.h"
 #include "search/results/VZSearchPostResultController.h"
 #include "service/records/VZPostDetailItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "support/ScreenCheck.h"
+#include "tutorial/VZDetailImageTextViewController.h"
 #include "ui/search/VZBaseSearchHeaderView.h"
 #include "ui/search/VZPopFilterView.h"
 
@@ -122,6 +124,42 @@ TEST_F(PicturesTab, AnEmptyFirstPageShowsTheListsEmptyText) {
   auto tab = open();
   auto hot = tab->hotCollectionView();
   ASSERT_TRUE(lqtest::runUntil([&] { return hot->emptyLabel() && hot->emptyLabel()->text() == "未获取到热门美图~"; }));
+}
+
+// A tutorial in a list opens its tutorial page; the pager holds the list's posts only, so it
+// never slides onto a tutorial. (These lists leave videos out.)
+TEST_F(PicturesTab, ATutorialOpensAsATutorialAndThePagerHoldsOnlyPosts) {
+  service.onJson(
+      "mapi/get_hot_shows",
+      answer(json::array({postJson(1, "video"), postJson(2, "slide"), postJson(3, "plot"), postJson(4, "post")})));
+  auto tab = open();
+  tab->didSelectedItemIndex(1);
+  auto newest = tab->newestCollectionView();
+  ASSERT_TRUE(newest);
+  ASSERT_TRUE(lqtest::runUntil([&] { return newest->dataArray().size() == 3; }));
+  struct Row {
+    int64_t item;
+    std::string tutorial;  // the tutorial page's post, or empty for the pager
+    uint64_t pagerIndex;
+  };
+  for (const Row& row : {Row{0, "2", 0}, Row{1, "", 0}, Row{2, "", 1}}) {
+    newest->collectionView()->tapItemForTests({0, row.item});
+    auto top = nav->topViewController();
+    if (!row.tutorial.empty()) {
+      auto tutorial = std::dynamic_pointer_cast<VZDetailImageTextViewController>(top);
+      ASSERT_TRUE(tutorial) << "item " << row.item;
+      EXPECT_EQ(tutorial->jumpId(), row.tutorial);
+      EXPECT_TRUE(tutorial->isShowTabbar());
+    } else {
+      auto pager = std::dynamic_pointer_cast<VZContentViewController>(top);
+      ASSERT_TRUE(pager) << "item " << row.item;
+      ASSERT_EQ(pager->dataArray().size(), 2u);
+      EXPECT_EQ(pager->dataArray()[0]->post_id, 3);
+      EXPECT_EQ(pager->dataArray()[1]->post_id, 4);
+      EXPECT_EQ(pager->currentIndex(), row.pagerIndex);
+    }
+    nav->popToViewController(tab, false);
+  }
 }
 
 TEST_F(PicturesTab, TheFilterSelectionMarksTheButtonAndConfirmingOpensThePostResults) {
