@@ -145,11 +145,7 @@ void VZApproveNailerVC::openPicker(kit::ImagePickerControllerSourceType source) 
 void VZApproveNailerVC::willShowViewController(kit::NavigationController& nav, kit::ViewController& vc, bool animated) {
   VZBaseVC::willShowViewController(nav, vc, animated);
   if (&nav != picker_.get()) return;
-  auto item = vc.navigationItem();
-  for (const auto& button : item->leftBarButtonItems())
-    if (button->title() == "Cancel") button->setTitle("取消");
-  for (const auto& button : item->rightBarButtonItems())
-    if (button->title() == "Cancel") button->setTitle("取消");
+  vzpicker::retitleCancel(vc);
 }
 
 bool VZApproveNailerVC::imagePickerControllerDidCancel(kit::ImagePickerController& picker) {

@@ -322,7 +322,15 @@ void VZPersonialInfoController::openPicker(kit::ImagePickerControllerSourceType 
   selectImageTypeView_.reset();
   picker_ = vzpicker::editingPicker(
       source, std::dynamic_pointer_cast<kit::ImagePickerControllerDelegate>(self<VZPersonialInfoController>()));
+  picker_->kit::NavigationController::setDelegate(
+      std::dynamic_pointer_cast<kit::NavigationControllerDelegate>(self<VZPersonialInfoController>()));
   if (auto nav = navigationController()) nav->presentViewController(picker_, true);
+}
+
+void VZPersonialInfoController::willShowViewController(kit::NavigationController& nav, kit::ViewController& vc,
+                                                       bool animated) {
+  VZBaseVC::willShowViewController(nav, vc, animated);
+  if (picker_ && &nav == picker_.get()) vzpicker::retitleCancel(vc);
 }
 
 bool VZPersonialInfoController::didFinishPickingMediaWithInfo(kit::ImagePickerController& picker,

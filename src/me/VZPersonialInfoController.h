@@ -90,6 +90,8 @@ class VZPersonialInfoController : public VZBaseVC,
   void clickAlbum() override;
   bool didFinishPickingMediaWithInfo(kit::ImagePickerController& picker, const kit::ImagePickerInfo& info) override;
   bool imagePickerControllerDidCancel(kit::ImagePickerController& picker) override;
+  // Retitles the picker's Cancel 取消.
+  void willShowViewController(kit::NavigationController& nav, kit::ViewController& vc, bool animated) override;
   // Fields.
   void nickAction();
   void sexAction();

@@ -37,7 +37,9 @@ class ImagePickerControllerDelegate {
 };
 
 // The platform's picture picker: the photo library (a folder, see PhotoLibrary) or the camera.
-// Tests play the user: pick a picture of the library, take one with the camera, or cancel.
+// Its screen has a "Cancel" button on the right of its bar (the escape gesture cancels too); for
+// the library it shows the saved photos as a grid of thumbnails, newest first, and a tap on one
+// picks it. Tests play the user: pick a picture of the library, take one with the camera, or cancel.
 class ImagePickerController : public NavigationController {
  public:
   static bool isSourceTypeAvailable(ImagePickerControllerSourceType source);
@@ -63,9 +65,14 @@ class ImagePickerController : public NavigationController {
   // The user picks the library's picture at the index (oldest first); false when there is none
   // or the source is the camera.
   bool pickLibraryImageForTests(size_t index);
+  // The user picks this picture file of the library (a tap on its thumbnail); false when it
+  // cannot be read.
+  bool pickLibraryFile(const std::string& path);
   // The user takes (camera) or picks (library) this picture.
   bool pickImageForTests(const ImagePtr& image);
   void cancelForTests();
+  // The user's Cancel: the delegate is told, or else the picker dismisses itself.
+  void cancel();
 
  private:
   void deliver(ImagePickerInfo info);

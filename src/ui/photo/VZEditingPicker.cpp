@@ -1,6 +1,8 @@
 #include "ui/photo/VZEditingPicker.h"
 
 #include "kit/core/Make.h"
+#include "kit/screens/BarButtonItem.h"
+#include "kit/screens/NavigationItem.h"
 
 namespace vzpicker {
 
@@ -12,6 +14,14 @@ std::shared_ptr<kit::ImagePickerController> editingPicker(kit::ImagePickerContro
   picker->setSourceType(source);
   picker->setDelegate(std::move(delegate));
   return picker;
+}
+
+void retitleCancel(kit::ViewController& screen) {
+  auto item = screen.navigationItem();
+  for (const auto* buttons : {&item->leftBarButtonItems(), &item->rightBarButtonItems()}) {
+    for (const auto& button : *buttons)
+      if (button->title() == "Cancel") button->setTitle("取消");
+  }
 }
 
 }  // namespace vzpicker

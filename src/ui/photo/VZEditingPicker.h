@@ -11,4 +11,8 @@ namespace vzpicker {
 std::shared_ptr<kit::ImagePickerController> editingPicker(kit::ImagePickerControllerSourceType source,
                                                           std::weak_ptr<kit::ImagePickerControllerDelegate> delegate);
 
+// Retitles the "Cancel" buttons of a picker's screen in its bar "取消" (its navigation delegate
+// calls it for every screen the picker shows).
+void retitleCancel(kit::ViewController& screen);
+
 }  // namespace vzpicker

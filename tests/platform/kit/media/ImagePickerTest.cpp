@@ -4,8 +4,16 @@
 
 #include "kit/core/RunLoop.h"
 #include "kit/graphics/ImageCV.h"
+#include "kit/lists/CollectionView.h"
 #include "kit/media/ImagePickerController.h"
 #include "kit/media/PhotoLibrary.h"
+#include "kit/screens/BarButtonItem.h"
+#include "kit/screens/EscapeResponder.h"
+#include "kit/screens/NavigationBar.h"
+#include "kit/screens/NavigationItem.h"
+#include "kit/stores/FileSystem.h"
+#include "kit/stores/Sandbox.h"
+#include "kit/views/Input.h"
 #include "kit/views/Window.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
@@ -14,11 +22,17 @@ namespace {
 
 struct Picked : kit::ImagePickerControllerDelegate {
   std::vector<kit::ImagePickerInfo> infos;
+  int cancels = 0;
   bool handles = true;
   bool didFinishPickingMediaWithInfo(kit::ImagePickerController& picker, const kit::ImagePickerInfo& info) override {
     infos.push_back(info);
     if (handles) picker.dismissViewControllerAnimated(false);
     return handles;
+  }
+  bool imagePickerControllerDidCancel(kit::ImagePickerController& picker) override {
+    ++cancels;
+    picker.dismissViewControllerAnimated(false);
+    return true;
   }
 };
 
@@ -79,6 +93,62 @@ TEST_F(ImagePickerTest, CameraAvailabilityAndCancellingWithoutADelegateAnswer) {
   picker->cancelForTests();
   lqtest::clock().advance(kit::ViewController::kTransitionDuration);
   EXPECT_EQ(root->presentedViewController(), nullptr);
+}
+
+// The library's pictures as a person sees them: a grid of thumbnails, newest first, a tap on one
+// picks it.
+TEST_F(ImagePickerTest, TheLibraryIsAGridOfItsPicturesAndATapPicksOne) {
+  for (int k = 0; k < 3; ++k) {
+    const std::string path = kit::fs::join(kit::Sandbox::tmp(), "p.png");
+    ASSERT_TRUE(kit::writePNG(*kit::imageFromMat(cv::Mat(10, 10 + k, CV_8UC4, cv::Scalar::all(255))), path));
+    kit::PhotoLibrary::shared().addFileForTests(path);
+  }
+  root->presentViewController(picker, false);
+  lqtest::clock().advance(1);
+  std::shared_ptr<kit::CollectionView> grid;
+  for (const auto& v : picker->topViewController()->view()->subviews()) {
+    if (auto found = std::dynamic_pointer_cast<kit::CollectionView>(v)) grid = found;
+  }
+  ASSERT_TRUE(grid);
+  grid->layoutIfNeeded();
+  ASSERT_EQ(grid->numberOfItemsInSection(0), 3);
+  auto newest = grid->cellForItemAtIndexPath({0, 0});
+  ASSERT_TRUE(newest);
+  EXPECT_GE(newest->convertRect(newest->bounds(), nullptr).minY(), picker->navigationBar()->frame().maxY())
+      << "the grid starts below the bar";
+  kit::input::tap(grid->cellForItemAtIndexPath({0, 2}));
+  ASSERT_EQ(delegate->infos.size(), 1u);
+  EXPECT_EQ(delegate->infos[0].originalImage->pixelWidth(), 10) << "the last thumbnail is the oldest picture";
+}
+
+// Every picker can be left: its bar's Cancel, or the system's escape gesture, tells the delegate.
+TEST_F(ImagePickerTest, EveryPickerHasACancel) {
+  kit::ImagePickerController::setCameraAvailableForTests(true);
+  for (auto source :
+       {kit::ImagePickerControllerSourceType::PhotoLibrary, kit::ImagePickerControllerSourceType::Camera}) {
+    for (bool escape : {false, true}) {
+      SetUp();
+      picker->setSourceType(source);
+      root->presentViewController(picker, false);
+      lqtest::clock().advance(1);
+      auto screen = picker->topViewController();
+      auto cancel = screen->navigationItem()->rightBarButtonItem();
+      ASSERT_TRUE(cancel);
+      EXPECT_EQ(cancel->title(), "Cancel");
+      EXPECT_EQ(screen->title(), "Photos");
+      if (escape) {
+        auto responder = std::dynamic_pointer_cast<kit::EscapeResponder>(screen);
+        ASSERT_TRUE(responder);
+        EXPECT_TRUE(responder->accessibilityPerformEscape());
+      } else {
+        kit::input::tap(picker->navigationBar()->viewForItem(*cancel));
+      }
+      EXPECT_EQ(delegate->cancels, 1) << static_cast<int>(source) << " escape " << escape;
+      EXPECT_EQ(root->presentedViewController(), nullptr);
+      delegate->cancels = 0;
+      window->setHidden(true);
+    }
+  }
 }
 
 }  // namespace
