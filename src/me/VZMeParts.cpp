@@ -1,7 +1,11 @@
 #include "me/VZMeParts.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <opencv2/imgproc.hpp>
 
+#include "kit/graphics/ImageCV.h"
 #include "kit/lists/ScrollView.h"
 #include "kit/stores/Settings.h"
 #include "kit/system/Device.h"
@@ -25,6 +29,18 @@ std::shared_ptr<kit::ScrollView> formScrollView(const kit::Size& size) {
 
 std::string setting(const char* key) {
   return kit::Settings::shared().string(key).value_or("");
+}
+
+std::shared_ptr<const kit::Image> avatarForUpload(const std::shared_ptr<const kit::Image>& picture) {
+  if (!picture || picture->isEmpty()) return picture;
+  cv::Mat upright = kit::uprightBGRA(*picture);
+  const double k = std::min({1.0, double(kAvatarSide) / upright.cols, double(kAvatarSide) / upright.rows});
+  if (k >= 1.0) return picture;
+  cv::Mat out;
+  cv::resize(upright, out,
+             cv::Size(std::max(1, int(std::lround(upright.cols * k))), std::max(1, int(std::lround(upright.rows * k)))),
+             0, 0, cv::INTER_AREA);
+  return kit::imageFromMat(out, picture->scale());
 }
 
 }  // namespace vzme

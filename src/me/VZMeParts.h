@@ -21,6 +21,13 @@ std::shared_ptr<kit::ScrollView> formScrollView(const kit::Size& size);
 // A product or store value of the settings ("" when unset).
 std::string setting(const char* key);
 
+// The largest an avatar is ever shown or asked of the image service (the blurred covers ask for
+// "_640_640"), in pixels a side.
+inline constexpr int kAvatarSide = 640;
+// A picked avatar as it is uploaded: upright, fitted into kAvatarSide pixels a side (never
+// enlarged); null for none.
+std::shared_ptr<const kit::Image> avatarForUpload(const std::shared_ptr<const kit::Image>& picture);
+
 // A control's action that runs only while its receiver lives.
 template <class T, class F>
 std::function<void()> tapAction(std::weak_ptr<T> receiver, F f) {

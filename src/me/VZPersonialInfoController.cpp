@@ -351,7 +351,10 @@ bool VZPersonialInfoController::imagePickerControllerDidCancel(kit::ImagePickerC
   return true;
 }
 
-void VZPersonialInfoController::uploadAvatar(const kit::ImagePtr& image, bool social) {
+void VZPersonialInfoController::uploadAvatar(const kit::ImagePtr& picked, bool social) {
+  // Sent at the avatar's size, as post pictures are sent at the screen's: a camera's picture
+  // would otherwise go up whole.
+  const kit::ImagePtr image = vzme::avatarForUpload(picked);
   headerIamgeView_->setImage(image);
   postService_->setImageDataForUpLoading(kit::jpegRepresentation(*image, 0.8).value_or(std::string()));
   auto weak = weakSelf<VZPersonialInfoController>();

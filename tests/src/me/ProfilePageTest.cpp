@@ -6,6 +6,8 @@
 #include "kit/controls/ImageView.h"
 #include "kit/graphics/ImageCV.h"
 #include "kit/media/ImagePickerController.h"
+#include "kit/screens/BarButtonItem.h"
+#include "kit/screens/NavigationItem.h"
 #include "kit/text/Text.h"
 #include "me/VZMePersonInfoCellView.h"
 #include "me/VZPersonEditViewController.h"
@@ -288,6 +290,38 @@ TEST_F(ProfilePage, APickedAvatarIsUploadedAsJpegAndSavedWithItsNewId) {
   EXPECT_TRUE(isJpegUpload(upload));
   EXPECT_EQ(saved(1)["user_image"], "new1");
   EXPECT_EQ(service.requestCount(kUpdate), 1u) << "the failed upload sent no save";
+}
+
+// A camera's picture goes up at the avatar's size, never enlarged; the picker's Cancel reads 取消.
+TEST_F(ProfilePage, APickedAvatarIsUploadedAtTheAvatarsSize) {
+  signIn();
+  service.onJson("/mapi/postimage", ok({{"file_id", "new1"}}));
+  auto page = openEdit(profile());
+  struct Row {
+    int width, height, sent;
+  };
+  size_t n = 0;
+  for (const Row& row : {Row{8660, 5774, 640}, Row{300, 200, 200}}) {
+    page->selectHeader();
+    page->clickAlbum();
+    settle();
+    auto picker = std::dynamic_pointer_cast<kit::ImagePickerController>(nav->presentedViewController());
+    ASSERT_TRUE(picker);
+    const auto cancel = picker->topViewController()->navigationItem()->rightBarButtonItem();
+    EXPECT_TRUE(cancel && cancel->title() == "取消");
+    ASSERT_TRUE(picker->pickImageForTests(
+        kit::imageFromMat(cv::Mat(row.height, row.width, CV_8UC4, cv::Scalar(90, 60, 200, 255)))));
+    settle();
+    until([&] { return service.requestCount("/mapi/postimage") == n + 1; });
+    ++n;
+    kit::ImagePtr sent;
+    for (const auto& part : last("/mapi/postimage").parts) {
+      if (part.name == "image") sent = kit::Image::imageWithData(part.content);
+    }
+    ASSERT_TRUE(sent) << row.width;
+    EXPECT_EQ(sent->pixelWidth(), row.sent) << row.width;
+    EXPECT_EQ(sent->pixelHeight(), row.sent) << row.width;
+  }
 }
 
 TEST_F(ProfilePage, TheAccountNumberRowFollowsItsChangeAndTheBandMovesTheGroups) {
