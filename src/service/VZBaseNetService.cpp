@@ -479,7 +479,10 @@ void VZBaseNetService::uploadAttempt(const std::string& path, std::shared_ptr<co
              self->error_ = r.error;
              self->responseObject_.reset();
            }
-           if (attemptsLeft > 1) {
+           const bool mayBeStored = self->error_ && self->error_->domain == kit::kURLErrorDomain &&
+                                    (self->error_->code == kit::url_error::kTimedOut ||
+                                     self->error_->code == kit::url_error::kNetworkConnectionLost);
+           if (attemptsLeft > 1 && !mayBeStored) {
              self->uploadAttempt(path, image, success, failure, attemptsLeft - 1);
            } else {
              failure(self->error_, self->responseObject_ ? *self->responseObject_ : json());

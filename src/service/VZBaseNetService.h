@@ -55,7 +55,9 @@ class VZBaseNetService : public kit::Object {
   void getFromServiceWithSuccess(Success success, Failure failure);
   void sendWXLogin(Success success, Failure failure);
 
-  // Multipart image uploads: one attempt, or up to `retryTimes` attempts.
+  // Multipart image uploads: one attempt, or up to `retryTimes` attempts. An attempt that timed
+  // out or lost its connection is not made again: the service may have stored the picture, and a
+  // second attempt would store it twice.
   void sendImageRequestWithSuccess(Success success, Failure failure);
   void sendImageRequestWithSuccess(Success success, Failure failure, uint64_t retryTimes);
   // Multipart POST of the fields of `postQuery` with the image.

@@ -172,6 +172,19 @@ TEST_F(UploadTest, RetriesUntilSuccessOrTheLastAttempt) {
   EXPECT_EQ(ok.path, "mapi/postimage");
 }
 
+// A slow service may store a picture whose attempt timed out: trying again would store it twice.
+TEST_F(UploadTest, AnAttemptThatTimedOutIsNotMadeAgain) {
+  kit::Settings::shared().setForTests("request_timeout", 0.3);
+  service.on("mapi/postimage", {200, R"({"code":"1"})", "application/json", {}, 1.0});
+  auto s = uploader();
+  Outcome o;
+  s->sendImageRequestWithSuccess(onSuccess(o), onFailure(o), 5);
+  wait(o);
+  EXPECT_EQ(o.failures, 1);
+  EXPECT_EQ(o.error.value_or(kit::Error{}).code, kit::url_error::kTimedOut);
+  EXPECT_EQ(service.requestCount(), 1u);
+}
+
 TEST_F(UploadTest, PostVariantAndNoUserIdAndNoNetworkCheck) {
   setOffline();  // uploads do not ask the session about the network
   service.onJson("mapi/upload_form", R"({"code":"1"})");
