@@ -336,6 +336,9 @@ void VZMeVC::getNewChatNoti() {
 void VZMeVC::userLoginOutSuccess() {
   forgetUser();
   VZRoutes::selectPreviousTab();
+  // The tab before may be this one (the centre tab closed back onto it): a signed-out Me tab asks
+  // for a login, as a tap on it does, rather than staying on an empty member page.
+  if ((isVisibleForAppearance() || isAppearing()) && isVisibleScreen()) showLoginVC(true);
 }
 
 void VZMeVC::forgetUser() {

@@ -6,6 +6,7 @@
 #include "MeTestSupport.h"
 #include "album/VZCollectAlbumVC.h"
 #include "album/VZShowOrAlbumViewController.h"
+#include "app/TesselTabBar.h"
 #include "app/VZWebViewController.h"
 #include "kit/capture/CaptureDevice.h"
 #include "kit/controls/AlertView.h"
@@ -423,6 +424,29 @@ TEST_F(MePageTest, SignedOutShowsNothingOfTheLastUser) {
     EXPECT_EQ(cellAt(*page, 0, 0)->contentLabel()->text(), "(￥0.00)");
     EXPECT_EQ(cellAt(*page, 4, 0)->contentLabel()->text(), "(0)");
     EXPECT_TRUE(cellAt(*page, 1, 0)->alterNumberLabel()->isHidden());
+    window->setHidden(true);
+  }
+}
+
+// Logged out on the Me tab: the tab before is shown, or, where the tab before is this one (the
+// centre tab closed back onto it), the login is asked for, as a tap on a signed-out Me tab does.
+TEST_F(MePageTest, ALogoutNeverLeavesAnEmptyMemberPage) {
+  struct Row {
+    int64_t tabBefore;
+    uint64_t selected;
+    bool asksLogin;
+  };
+  for (const Row& row : {Row{0, 0, false}, Row{1, 1, true}}) {
+    logIn();
+    open();
+    ASSERT_TRUE(loaded());
+    root->tabBar()->setOldSelectedIndex(row.tabBefore);
+    GlobalDataModel::sharedInstance()->loginOut();
+    kit::NotificationCenter::defaultCenter().post("UserLogOutSuccessNotificationName");
+    lqtest::clock().advance(1);
+    EXPECT_EQ(root->selectedIndex(), row.selected) << "tab before " << row.tabBefore;
+    EXPECT_EQ(root->presentedViewController() != nullptr, row.asksLogin) << "tab before " << row.tabBefore;
+    dismissLogin();
     window->setHidden(true);
   }
 }
