@@ -47,7 +47,8 @@ const char* VZUserMessageCenterVC::emptyText() const {
     case 1:
       return "我还没有被喜欢,要加油哦";
     default:
-      return "我还没有私信，要多互动哦";
+      // The page of the "系统消息" tab.
+      return "我还没有系统消息";
   }
 }
 

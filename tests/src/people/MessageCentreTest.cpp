@@ -34,7 +34,7 @@ TEST_F(MessageCentre, EachKindPagesItsOwnRequestAndSaysWhenItIsEmpty) {
   const Row rows[] = {
       {0, "mapi/pull_comment", messages::comment(7, "真好看"), "我的帖子还没有被评论"},
       {1, "mapi/pull_like_relation", messages::like(30, 51, "post"), "我还没有被喜欢,要加油哦"},
-      {2, "mapi/pull_private_msg", messages::privateMessage(9, 501, "你好"), "我还没有私信，要多互动哦"},
+      {2, "mapi/pull_private_msg", messages::privateMessage(9, 501, "你好"), "我还没有系统消息"},
   };
   for (const auto& row : rows) service.onJson(row.path, listAnswer(json::array()));
   open();
