@@ -101,6 +101,13 @@ void VZSecurityVC::getSecurityIssueList() {
 }
 
 void VZSecurityVC::textFieldTextDidChanged() {
+  // The field takes no more than its hint says: what is typed or pasted past the limit is cut
+  // once the input method has committed it.
+  for (const auto& view : {setSecurityView_ ? setSecurityView_->answerTextField() : nullptr,
+                           verifySecurityView_ ? verifySecurityView_->answerTextField() : nullptr}) {
+    if (view && !view->markedTextRange() && kit::text::length(view->text()) > kMaxAnswerLength)
+      view->setText(kit::text::prefix(view->text(), kMaxAnswerLength));
+  }
   auto fits = [](const std::string& answer) {
     const int64_t length = kit::text::length(answer);
     return length >= 1 && length <= kMaxAnswerLength;

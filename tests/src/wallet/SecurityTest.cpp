@@ -131,18 +131,36 @@ TEST_F(Security, OkWithoutTurningPicksTheFirstAndEveryCloseTellsOnce) {
   EXPECT_EQ(owner->chosen, std::vector<int64_t>{0});
 }
 
+// The field takes no more than the ten characters its hint names, typed or pasted.
 TEST_F(Security, AnswersOfOneToTenCharactersEnableTheButton) {
   for (int64_t type : {1, 0}) {
     open(type, true);
     auto button = type == 1 ? page->setSecurityView()->saveButton() : page->verifySecurityView()->verifyButton();
     EXPECT_FALSE(button->isEnabled());
-    const std::pair<const char*, bool> rows[] = {
-        {"猫", true}, {"一二三四五六七八九十", true}, {"一二三四五六七八九十一", false},
-        {"", false},  {"abcdefghij", true},
+    struct Row {
+      const char* typed;
+      bool enabled;
+      const char* kept;
     };
-    for (const auto& [text, enabled] : rows) {
-      retype(answerField(), text);
-      EXPECT_EQ(button->isEnabled(), enabled) << "type " << type << ": " << text;
+    const Row rows[] = {
+        {"猫", true, "猫"},
+        {"一二三四五六七八九十", true, "一二三四五六七八九十"},
+        {"一二三四五六七八九十一", true, "一二三四五六七八九十"},
+        {"", false, ""},
+        {"abcdefghij", true, "abcdefghij"},
+        {"abcdefghijkl", true, "abcdefghij"},
+    };
+    for (const auto& row : rows) {
+      for (bool oneByOne : {true, false}) {
+        retype(answerField(), "");
+        if (oneByOne) {
+          kit::input::type(row.typed);
+        } else if (*row.typed) {
+          kit::input::paste(row.typed);
+        }
+        EXPECT_EQ(answerField()->text(), row.kept) << "type " << type << ": " << row.typed;
+        EXPECT_EQ(button->isEnabled(), row.enabled) << "type " << type << ": " << row.typed;
+      }
     }
     window->setHidden(true);
   }
