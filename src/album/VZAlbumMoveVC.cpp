@@ -117,6 +117,10 @@ void VZAlbumMoveVC::clickOkButtonOfCustomTextField(const std::string& name, cons
     showErrorTip(*this, *refusal);
     return;
   }
+  if (feedView_ && albumscreens::nameTaken(feedView_->dataArray(), name)) {
+    showErrorTip(*this, albumscreens::kNameTaken);
+    return;
+  }
   json form{{"title", name}};
   if (!detail.empty()) form["detail"] = detail;
   albumService_->getCreateAlbum(

@@ -1,5 +1,6 @@
 #include "album/VZAlbumScreens.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "album/VZAlbumService.h"
@@ -25,6 +26,13 @@ std::optional<std::string> nameRefusal(const std::string& name, const std::strin
   if (length < 1) return tooShort;
   if (length > 25) return std::string("收藏名称太长");
   return std::nullopt;
+}
+
+bool nameTaken(const std::vector<std::shared_ptr<kit::Object>>& items, const std::string& name) {
+  return std::any_of(items.begin(), items.end(), [&](const std::shared_ptr<kit::Object>& item) {
+    auto album = std::dynamic_pointer_cast<VZSingleCollectItem>(item);
+    return album && album->collect_title == name;
+  });
 }
 
 void confirm(const std::string& title, const std::string& message, std::function<void()> ok) {
@@ -85,10 +93,15 @@ bool openEditForm(VZBaseVC& screen, std::weak_ptr<VZCustomAlbumeAlterViewDelegat
 }
 
 void saveAlbum(VZBaseVC& screen, VZAlbumService& service, bool create,
-               const std::shared_ptr<VZSingleCollectItem>& album, const std::string& name, const std::string& detail,
-               std::function<void()> reload, Failed failed) {
+               const std::shared_ptr<VZSingleCollectItem>& album,
+               const std::vector<std::shared_ptr<kit::Object>>& shown, const std::string& name,
+               const std::string& detail, std::function<void()> reload, Failed failed) {
   if (kit::text::length(name) < 1) {
     showErrorTip(screen, "相册名称太短");
+    return;
+  }
+  if (create && nameTaken(shown, name)) {
+    showErrorTip(screen, kNameTaken);
     return;
   }
   auto weak = screen.weakSelf<VZBaseVC>();

@@ -23,6 +23,10 @@ namespace albumscreens {
 
 // The name an album may have: 1 to 25 UTF-16 units. The refusal's tip, or nothing.
 std::optional<std::string> nameRefusal(const std::string& name, const std::string& tooShort);
+// The tip refusing a new album named as one of the albums shown.
+inline constexpr const char* kNameTaken = "已有同名的相册";
+// Whether one of the albums among a list's items has the name.
+bool nameTaken(const std::vector<std::shared_ptr<kit::Object>>& items, const std::string& name);
 
 // A "取消"/"确定" alert; only "确定" runs `ok`.
 void confirm(const std::string& title, const std::string& message, std::function<void()> ok);
@@ -44,12 +48,14 @@ bool openCreateForm(VZBaseVC& screen, std::weak_ptr<VZCustomAlbumeAlterViewDeleg
 bool openEditForm(VZBaseVC& screen, std::weak_ptr<VZCustomAlbumeAlterViewDelegate> delegate,
                   const VZSingleCollectItem& album);
 
-// The form's save in the grids: creates an album or renames `album`, with the tips of the grids;
-// `reload` runs after a success, `failed` with the error after a failure.
+// The form's save in the grids: creates an album (none named as one of the albums among
+// `shown`) or renames `album`, with the tips of the grids; `reload` runs after a success,
+// `failed` with the error after a failure.
 using Failed = std::function<void(const std::optional<kit::Error>&, const nlohmann::json&)>;
 void saveAlbum(VZBaseVC& screen, VZAlbumService& service, bool create,
-               const std::shared_ptr<VZSingleCollectItem>& album, const std::string& name, const std::string& detail,
-               std::function<void()> reload, Failed failed);
+               const std::shared_ptr<VZSingleCollectItem>& album,
+               const std::vector<std::shared_ptr<kit::Object>>& shown, const std::string& name,
+               const std::string& detail, std::function<void()> reload, Failed failed);
 // Asks "您确定要删除 %@ 相册吗?"; only "确定" runs `ok`.
 void askToDeleteAlbum(const VZSingleCollectItem& album, std::function<void()> ok);
 // Deletes the album, with the tip "删除成功" and `reload` after a success.

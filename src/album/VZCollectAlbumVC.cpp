@@ -134,8 +134,8 @@ void VZCollectAlbumVC::onFeedViewAlbumBottomClick(const std::shared_ptr<kit::Obj
 void VZCollectAlbumVC::clickOkButtonOfCustomTextField(const std::string& name, const std::string& detail) {
   createModel();
   albumscreens::saveAlbum(
-      *this, *albumService_, isCreateAlbum_, item_, name, detail,
-      kit::guard(weakSelf<VZCollectAlbumVC>(), [this] { onFeedViewLoadData(); }),
+      *this, *albumService_, isCreateAlbum_, item_, feedView_ ? feedView_->dataArray() : VZFeedList::Items{}, name,
+      detail, kit::guard(weakSelf<VZCollectAlbumVC>(), [this] { onFeedViewLoadData(); }),
       [self = self<VZCollectAlbumVC>()](const std::optional<kit::Error>& error, const json& response) {
         self->showError(error, response);
       });

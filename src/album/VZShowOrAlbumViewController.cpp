@@ -250,8 +250,8 @@ void VZShowOrAlbumViewController::onFeedViewAlbumBottomClick(const std::shared_p
 void VZShowOrAlbumViewController::clickOkButtonOfCustomTextField(const std::string& name, const std::string& detail) {
   createModel();
   albumscreens::saveAlbum(
-      *this, *albumService_, isCreateAlbum_, item_, name, detail,
-      kit::guard(weakSelf<VZShowOrAlbumViewController>(), [this] { onFeedViewLoadData(); }),
+      *this, *albumService_, isCreateAlbum_, item_, feedView_ ? feedView_->dataArray() : VZFeedList::Items{}, name,
+      detail, kit::guard(weakSelf<VZShowOrAlbumViewController>(), [this] { onFeedViewLoadData(); }),
       [self = self<VZShowOrAlbumViewController>()](const std::optional<kit::Error>& error, const json& response) {
         self->showError(error, response);
       });

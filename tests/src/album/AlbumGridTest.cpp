@@ -70,6 +70,7 @@ TEST_F(AlbumGrid, CreatesSendingTheDescriptionOnlyWhenTyped) {
     std::string name, detail, tip;
     bool sent, withDetail;
   } rows[] = {{"", "x", "相册名称太短", false, false},
+              {"春日", "", "已有同名的相册", false, false},
               {"秋", "", "相册创建成功", true, false},
               {"冬", "y", "相册创建成功", true, true}};
   size_t sent = 0;

@@ -94,6 +94,7 @@ TEST_F(AlbumMove, CreatingChecksTheNameAndSendsTheDescriptionAsTyped) {
     bool sendsDetail;
   } rows[] = {
       {"", "", "收藏名称太短", false},
+      {"法式", "", "已有同名的相册", false},
       {u25 + "b", "", "收藏名称太长", false},
       {"\xF0\x9F\x92\x85" + std::string(24, 'a'), "x", "收藏名称太长", false},  // 26 UTF-16 units
       {u25, "d", "相册创建成功", true},
