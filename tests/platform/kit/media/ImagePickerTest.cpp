@@ -15,6 +15,7 @@
 #include "kit/stores/Sandbox.h"
 #include "kit/views/Input.h"
 #include "kit/views/Window.h"
+#include "support/ScreenCheck.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
 
@@ -116,6 +117,7 @@ TEST_F(ImagePickerTest, TheLibraryIsAGridOfItsPicturesAndATapPicksOne) {
   ASSERT_TRUE(newest);
   EXPECT_GE(newest->convertRect(newest->bounds(), nullptr).minY(), picker->navigationBar()->frame().maxY())
       << "the grid starts below the bar";
+  EXPECT_TRUE(lqtest::showsReadably(*window, {"Photos", "Cancel"}));
   kit::input::tap(grid->cellForItemAtIndexPath({0, 2}));
   ASSERT_EQ(delegate->infos.size(), 1u);
   EXPECT_EQ(delegate->infos[0].originalImage->pixelWidth(), 10) << "the last thumbnail is the oldest picture";
