@@ -339,27 +339,32 @@ json sharedPacket(Call& call) {
 
 // "mapi/get_purchase_reward_red_packet": the reward of the signed-in user's paid group-deal order
 // "order_id": a platform packet, given once per order and joining her packets. An order refunded
-// whole has none (a reward given before is withdrawn by the refund).
+// whole has none (a reward given before is withdrawn by the refund). The order is checked and the
+// packet written in one transaction, as a refund changes the order and withdraws the reward in one:
+// whichever comes second sees what the first did.
 json rewardPacket(Call& call) {
   const std::string orderId = call.text("order_id");
   const int64_t me = call.user();
-  const json order =
-      call.ctx.store.row("SELECT mix_status FROM deal_orders WHERE order_id = ? AND user_id = ?", {orderId, me});
-  if (!order.is_object()) throw Fault{code::kNotFound, "no such order", "订单不存在"};
-  // 1 paid, 3 completed, 4 and 5 refunded in part or whole after payment.
-  const int64_t state = integerOf(order["mix_status"]);
-  if (state != 1 && state != 3 && state != 4 && state != 5)
-    throw Fault{code::kBadRequest, "order not paid", "订单尚未支付"};
-  if (refundedWhole(call.ctx, orderId))
-    throw Fault{code::kBadRequest, "the order is refunded whole", "订单已退款，没有奖励红包"};
   const std::string id = rewardIdOf(orderId);
-  const int64_t now = call.ctx.now();
-  call.ctx.store.exec(
-      "INSERT OR IGNORE INTO user_red_packets (red_id, user_id, red_type, store_id, value_fen, min_order_fen, "
-      "red_code, status, end_time, root_id, name, start_time, statement, created) "
-      "VALUES (?, ?, 1, 0, ?, ?, ?, 1, ?, 'reward', '甲漆坊奖励红包', ?, ?, ?)",
-      {id, me, kRewardFen, kRewardMinimumFen, "RW" + orderId, Context::timeText(now + kRewardDays * kDay),
-       Context::timeText(now), kPlatformStatement, now});
+  call.ctx.store.transaction([&] {
+    const json order =
+        call.ctx.store.row("SELECT mix_status FROM deal_orders WHERE order_id = ? AND user_id = ?", {orderId, me});
+    if (!order.is_object()) throw Fault{code::kNotFound, "no such order", "订单不存在"};
+    // 1 paid, 3 completed, 4 and 5 refunded in part or whole after payment.
+    const int64_t state = integerOf(order["mix_status"]);
+    if (state != 1 && state != 3 && state != 4 && state != 5)
+      throw Fault{code::kBadRequest, "order not paid", "订单尚未支付"};
+    if (refundedWhole(call.ctx, orderId))
+      throw Fault{code::kBadRequest, "the order is refunded whole", "订单已退款，没有奖励红包"};
+    if (call.ctx.options.rewardCheckedForTests) call.ctx.options.rewardCheckedForTests();
+    const int64_t now = call.ctx.now();
+    call.ctx.store.exec(
+        "INSERT OR IGNORE INTO user_red_packets (red_id, user_id, red_type, store_id, value_fen, min_order_fen, "
+        "red_code, status, end_time, root_id, name, start_time, statement, created) "
+        "VALUES (?, ?, 1, 0, ?, ?, ?, 1, ?, 'reward', '甲漆坊奖励红包', ?, ?, ?)",
+        {id, me, kRewardFen, kRewardMinimumFen, "RW" + orderId, Context::timeText(now + kRewardDays * kDay),
+         Context::timeText(now), kPlatformStatement, now});
+  });
   return ok(userPacketDetail(call.ctx, call.ctx.store.row("SELECT * FROM user_red_packets WHERE red_id = ?", {id})));
 }
 

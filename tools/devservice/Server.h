@@ -16,6 +16,9 @@ struct Options {
   std::string seedDir;     // the sample data; empty: the one beside the program or in the source tree
   // Where the console lines go (the listening line, one line per request, sent codes); empty: stdout.
   std::function<void(const std::string&)> log;
+  // Called on the request's thread once a purchase reward's order has been checked and before its
+  // packet is written, so that a test can put another request between the two.
+  std::function<void()> rewardCheckedForTests;
 };
 
 // The development service: a local HTTP service on 127.0.0.1 that speaks the application's API

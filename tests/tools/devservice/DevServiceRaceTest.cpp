@@ -2,6 +2,7 @@
 // the balance or by a channel's notice), packet, refund, recharge code, booking time, evaluation or
 // security answer, round after round, and the service's books show each taken once.
 #include <httplib.h>
+#include <sqlite3.h>
 
 #include <barrier>
 #include <functional>
@@ -245,6 +246,45 @@ TEST_F(Race, ACodeIsRefundedOnceAndNeverForMoreThanItsPayment) {
         ASSERT_EQ(refunds.size(), 1u) << "round " << round;
         EXPECT_EQ(refunds[0]["coupons_price"], "9.90") << "what the code was paid";
       });
+}
+
+// A whole refund asked between a purchase reward's check of its order and the writing of its
+// packet: either the refund waits for the packet and withdraws it, or it is made first and the
+// reward's check sees it. No packet is left to spend beside an order refunded whole.
+TEST_F(Race, ARefundAtARewardsCheckLeavesNoPacketToSpend) {
+  const std::string order = dealOrder();
+  ASSERT_EQ(code(post("api/pay_order", {{"order_id", order}, {"third_party", "balance"}, {"user_pwd", kPayPassword}})),
+            "1");
+  const Fields refund = {
+      {"order_id", order},
+      {"items_list", "coupons_9_" + std::to_string(books.integer(
+                                        "SELECT item_id FROM deal_order_codes WHERE order_id = ?", {order}))},
+      {"reason", "其他原因"}};
+  const std::string file = kit::fs::join(server.dataDir(), "devservice.sqlite");
+  std::string refundedBetween;  // the refund's answer, when it could be made between the two
+  ASSERT_TRUE(restart([&](devservice::Options& o) {
+    o.rewardCheckedForTests = [&] {
+      // The refund can come in now only if no transaction holds the data file's write lock.
+      sqlite3* probe = nullptr;
+      const bool opened = sqlite3_open_v2(file.c_str(), &probe, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+      const bool unlocked =
+          opened && sqlite3_exec(probe, "BEGIN IMMEDIATE; ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK;
+      sqlite3_close(probe);
+      EXPECT_TRUE(opened);
+      if (unlocked) refundedBetween = code(post(*connected(), "api/add_to_refund", refund));
+    };
+  }));
+  client_.reset();
+  session = signIn();
+  const json reward = post("mapi/get_purchase_reward_red_packet", {{"order_id", order}});
+  if (refundedBetween.empty()) {
+    EXPECT_EQ(code(reward), "1") << reward.dump();
+    EXPECT_EQ(code(post("api/add_to_refund", refund)), "1");
+  } else {
+    EXPECT_EQ(refundedBetween, "1");
+  }
+  EXPECT_EQ(books.integer("SELECT COUNT(*) FROM user_red_packets WHERE red_id = ? AND status = 1", {"w" + order}), 0)
+      << "the reward is usable beside its order refunded whole: " << reward.dump();
 }
 
 TEST_F(Race, ARechargeCodeRaisesTheBalanceOnce) {
