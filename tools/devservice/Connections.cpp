@@ -334,6 +334,7 @@ struct ConnectionServer::Impl {
   std::deque<std::unique_ptr<Connection>> jobs;       // requests ready for a worker
   std::deque<std::unique_ptr<Connection>> laneJobs;   // requests ready for a worker of the lane
   std::set<Connection*> busy;                         // held by workers
+  std::map<std::string, size_t> onLaneFrom;           // by client address: its requests served or waiting on the lane
 
   std::thread gatherer;
   std::vector<std::thread> workers;
@@ -623,11 +624,12 @@ struct ConnectionServer::Impl {
           std::lock_guard lock(mu);
           if (!lane) {
             jobs.push_back(std::move(c));
-          } else if (laneJobs.size() < limits.laneQueue) {
+          } else if (laneJobs.size() < limits.laneQueue && onLaneFrom[c->address] < limits.laneShare) {
+            ++onLaneFrom[c->address];
             laneJobs.push_back(std::move(c));
           }
         }
-        if (c) {  // the lane's queue is full
+        if (c) {  // the lane's queue is full, or holds the client address's share
           [[maybe_unused]] auto n =
               ::send(c->fd, laneFullAnswer.data(), laneFullAnswer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
           c.reset();
@@ -755,6 +757,10 @@ struct ConnectionServer::Impl {
       {
         std::lock_guard lock(mu);
         busy.erase(c.get());
+        if (lane) {
+          auto from = onLaneFrom.find(c->address);
+          if (from != onLaneFrom.end() && --from->second == 0) onLaneFrom.erase(from);
+        }
       }
       // The body's bytes are given back with its answer: a body waiting for them may come in.
       if (c->release()) wakeGatherer();

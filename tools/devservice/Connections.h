@@ -26,9 +26,11 @@ struct ConnectionLimits {
   size_t formBytes = 256 * 1024;                  // an url-encoded form
   size_t workers = 8;
   // The lane (setLane): requests that may take long are served by workers of their own, with
-  // this many waiting at most, so that they never hold the workers of the others.
+  // this many waiting at most, so that they never hold the workers of the others; one client
+  // address has laneShare of them on the lane at most, served or waiting.
   size_t laneWorkers = 2;
   size_t laneQueue = 16;
+  size_t laneShare = 8;
   // Open connections: a new one past them is read first, then closes another (a head begun and
   // stalled before an idle connection, each the one heard from longest ago).
   size_t connections = 512;
@@ -72,9 +74,10 @@ class ConnectionServer : public httplib::Server {
   void setCrowdedAnswer(const std::string& contentType, const std::string& body);
 
   // Requests for which `takes` (the method, and the path as the handlers see it, escapes decoded)
-  // is true go to the lane's workers instead of the others; past laneQueue waiting they are
-  // answered 503 at once and their connection closed. `takes` runs on the thread that gathers
-  // every request: it must be quick. Call before begin().
+  // is true go to the lane's workers instead of the others; past laneQueue waiting, or past
+  // laneShare on the lane from the same client address, they are answered 503 at once and their
+  // connection closed. `takes` runs on the thread that gathers every request: it must be quick.
+  // Call before begin().
   void setLane(std::function<bool(const std::string& method, const std::string& path)> takes);
   // Whether the request this thread serves is served on the lane.
   static bool onLane();

@@ -10,6 +10,7 @@
 
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -1159,6 +1160,94 @@ TEST_F(Served, TheLaneServesItsRequestsOnWorkersOfItsOwnWithABoundedQueue) {
   EXPECT_NE(received(running, "slow").find("200 OK"), std::string::npos);
   EXPECT_NE(received(queued, "slow").find("200 OK"), std::string::npos);
   EXPECT_TRUE(slowOnLane);
+}
+
+// One client address has its share of the lane, served or waiting: past it, that address is told
+// at once to come back, and another address still finds a place in the queue.
+TEST_F(Served, OneAddressHasItsShareOfTheLaneAndAnotherFindsAPlace) {
+  devservice::ConnectionLimits limits;
+  limits.workers = 1;
+  limits.laneWorkers = 1;
+  limits.laneQueue = 4;
+  limits.laneShare = 3;
+  // What the lane's handler waits on, kept as long as a worker may still run it.
+  struct Gate {
+    std::mutex mu;
+    std::condition_variable released;
+    bool open = false;
+    std::atomic<int> entered{0};
+    void release() {
+      {
+        std::lock_guard lock(mu);
+        open = true;
+      }
+      released.notify_all();
+    }
+  };
+  auto gate = std::make_shared<Gate>();
+  struct Releaser {
+    std::shared_ptr<Gate> gate;
+    ~Releaser() { gate->release(); }
+  } releaseAtEnd{gate};  // before the server's workers are joined
+  start(limits, [gate](devservice::ConnectionServer& server) {
+    server.setCrowdedAnswer("application/json", R"({"code":"9505"})");
+    server.setLane(
+        [](const std::string& method, const std::string& path) { return method == "GET" && path == "/slow"; });
+    server.Get("/slow", [gate](const httplib::Request&, httplib::Response& res) {
+      ++gate->entered;
+      std::unique_lock lock(gate->mu);
+      gate->released.wait(lock, [&] { return gate->open; });
+      res.set_content("slow", "text/plain");
+    });
+  });
+  const std::string slow = "GET /slow HTTP/1.1\r\nHost: x\r\n\r\n";
+  // Kept-alive connections that have been answered once, so that the gatherer holds them in the
+  // order they were made: the second address's request below is examined before the first's last.
+  auto kept = [&](const char* from) {
+    const int fd = connected(from);
+    sendText(fd, "GET /ok HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_NE(received(fd, "\r\n\r\nok").find("200 OK"), std::string::npos) << from;
+    return fd;
+  };
+
+  const int running = connected("127.0.0.1");
+  sendText(running, slow);
+  ASSERT_TRUE(lqtest::runUntil([&] { return gate->entered == 1; }, 10));
+  // Of four more from the same address, two wait (its share of three) and two are told at once to
+  // come back.
+  std::vector<int> flood, told;
+  for (int i = 0; i < 4; ++i) {
+    flood.push_back(connected("127.0.0.1"));
+    sendText(flood.back(), slow);
+  }
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (told.size() < 2 && std::chrono::steady_clock::now() < until) {
+    std::vector<pollfd> waiting;
+    for (int fd : flood)
+      if (std::find(told.begin(), told.end(), fd) == told.end()) waiting.push_back({fd, POLLIN, 0});
+    if (::poll(waiting.data(), waiting.size(), 100) > 0)
+      for (const auto& w : waiting)
+        if (w.revents) told.push_back(w.fd);
+  }
+  ASSERT_EQ(told.size(), 2u) << "the address past its share is told at once";
+  for (int fd : told) {
+    const std::string busy = received(fd, R"({"code":"9505"})");
+    EXPECT_EQ(busy.rfind("HTTP/1.1 503", 0), 0u) << busy;
+  }
+  // The other address finds a place; the first, asking again, is told at once again.
+  const int other = kept("127.0.0.2"), lastOfFirst = kept("127.0.0.1");
+  sendText(other, slow);
+  sendText(lastOfFirst, slow);
+  EXPECT_EQ(received(lastOfFirst, R"({"code":"9505"})").rfind("HTTP/1.1 503", 0), 0u);
+  pollfd otherAnswer{other, POLLIN, 0};
+  EXPECT_EQ(::poll(&otherAnswer, 1, 0), 0) << "the other address waits in its place";
+  gate->release();
+  EXPECT_NE(received(other, "slow").find("200 OK"), std::string::npos);
+  for (int fd : flood)
+    if (std::find(told.begin(), told.end(), fd) == told.end()) {
+      EXPECT_NE(received(fd, "slow").find("200 OK"), std::string::npos);
+    }
+  EXPECT_EQ(gate->entered, 4) << "the first request, its address's two places and the other address's";
 }
 
 // A GIF of one colour: a screen of `screen` pixels square and one frame of `frame` at its corner.
