@@ -311,7 +311,7 @@ json oneStore(Call& call) {
       {"store_owner_info", ownerInfo},
       {"env_images", {{"pic_num", pics.size()}, {"pics", pics}}},
       {"store_counters",
-       {{"goods_num", count(call.ctx, "SELECT COUNT(*) FROM goods WHERE store_id = ?", id)},
+       {{"goods_num", count(call.ctx, "SELECT COUNT(*) FROM goods WHERE store_id = ? AND status = 1", id)},
         {"posts_num", count(call.ctx, "SELECT COUNT(*) FROM posts WHERE store_id = ? AND deleted = 0", id)},
         {"manicurists_num", count(call.ctx, "SELECT COUNT(*) FROM technicians WHERE store_id = ?", id)},
         {"is_coupons", dealCount(call.ctx, id) > 0 ? 1 : 0},
@@ -506,16 +506,17 @@ json goodsRow(Context& ctx, int64_t id) {
   return g;
 }
 
-// "mapi/get_store_goods": newest first, or "sort" "sales_num*desc" for the best sellers.
+// "mapi/get_store_goods": the goods on the shelf (an off-shelf goods is served by its id only),
+// newest first, or "sort" "sales_num*desc" for the best sellers.
 json storeGoods(Call& call) {
   const int64_t id = call.integer("store_id");
   storeRow(call.ctx, id);
   auto page = call.page(20);
   const std::string order = call.textOr("sort", "") == "sales_num*desc" ? "sales_num DESC, id" : "created, id DESC";
   json list = json::array();
-  for (const auto& g :
-       call.ctx.store.rows("SELECT * FROM goods WHERE store_id = ? ORDER BY " + order + " LIMIT ? OFFSET ?",
-                           {id, page.size, page.offset()}))
+  for (const auto& g : call.ctx.store.rows(
+           "SELECT * FROM goods WHERE store_id = ? AND status = 1 ORDER BY " + order + " LIMIT ? OFFSET ?",
+           {id, page.size, page.offset()}))
     list.push_back(goodsJson(call.ctx, g, call.userId));
   return ok(list);
 }

@@ -1076,8 +1076,8 @@ def evaluations_section(shops):
         for pic in g["pictures"]:
             if pic not in photos:
                 photos.append(pic)
-    # The newest goods of the tour's showcase shop (store 10), the first on its goods tab.
-    showcase = min((g for g in shops["goods"] if g["store_id"] == 10), key=lambda g: g["age"])
+    # The newest goods on the shelf of the tour's showcase shop (store 10), the first on its goods tab.
+    showcase = min((g for g in shops["goods"] if g["store_id"] == 10 and g["status"] == 1), key=lambda g: g["age"])
     showcase_photos = []
     for g in shops["goods"]:
         if g["store_id"] == 10:

@@ -3,6 +3,9 @@
 // shop's goods paging three times and the goods list's promotion banner.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "DevServiceFixture.h"
@@ -107,10 +110,30 @@ TEST_F(DevServiceGoods, TheShowcaseShopsGoodsPageThreeTimesAndTheBannerIsServed)
     sizes.push_back(send("mapi/get_store_goods", {{"store_id", 10}, {"page_index", page}, {"page_size", 20}})
                         .response["content"]
                         .size());
-  EXPECT_EQ(sizes, (std::vector<size_t>{20, 20, 5, 0}));
+  EXPECT_EQ(sizes, (std::vector<size_t>{20, 20, 4, 0})) << "its 44 goods on the shelf";
   const auto banner = send("adj/activity_banner").response["content"];
   EXPECT_TRUE(banner["image_id"].is_string());
   EXPECT_NE(banner["url"].get<std::string>().find("detail.html?id=1"), std::string::npos);
+}
+
+// A shop's goods list holds the goods on its shelf only, newest first or best sellers first, and
+// its page counts those; a goods off the shelf opened by its id (an old link, a past order) is
+// still served, marked off the shelf.
+TEST_F(DevServiceGoods, AShopListsOnlyItsGoodsOnTheShelf) {
+  // 甲漆坊旗舰店 (shop 1) has goods 1 to 3 on the shelf and 4 off it.
+  for (const json& sort : {json::object(), json{{"sort", "sales_num*desc"}}}) {
+    json form = {{"store_id", 1}, {"page_size", 20}};
+    form.update(sort);
+    const auto listed = send("mapi/get_store_goods", form);
+    std::vector<int64_t> ids;
+    for (const auto& g : listed.response["content"]) ids.push_back(g.value("id", 0));
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<int64_t>{1, 2, 3})) << sort.dump();
+  }
+  EXPECT_EQ(send("mapi/get_one_store", {{"store_id", 1}}).response["content"]["store_counters"]["goods_num"], 3);
+  const auto off = send("mapi/get_goods_info", {{"goods_id", 4}, {"store_id", 1}});
+  ASSERT_EQ(codeOf(off), "1") << off.response.dump();
+  EXPECT_EQ(off.response["content"]["status"], 0);
 }
 
 }  // namespace

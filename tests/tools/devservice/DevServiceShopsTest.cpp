@@ -225,11 +225,12 @@ TEST_F(DevServiceShops, EveryOperationIsAnsweredAndMapsIntoItsRecords) {
   EXPECT_EQ(shop->fans_num, 0) << "nobody follows the shop yet";
   EXPECT_NE(shop->is_followed, 2);
 
-  // Goods: each booking kind, prices in fen, the shop nested.
-  ASSERT_GE(goods.size(), 3u);
+  // Goods: each booking kind of those on the shelf (the shop's goods of neither kind is off it),
+  // prices in fen, the shop nested.
+  ASSERT_EQ(goods.size(), 3u);
   std::set<int64_t> kinds;
   for (const auto& g : goods) kinds.insert(g->subcribe_status);
-  EXPECT_TRUE(kinds.count(1) && kinds.count(3) && kinds.count(0));
+  EXPECT_EQ(kinds, (std::set<int64_t>{1, 2, 3}));
   ASSERT_TRUE(oneGoods);
   EXPECT_EQ(oneGoods->goods_id, 1);
   EXPECT_TRUE(oneGoods->goods_title);
