@@ -70,6 +70,22 @@ void checkOnTimeSheet(const rows::BookingTime& time, bool atHome, int64_t now) {
     throw Fault{code::kBadRequest, "the time is past the days the time sheet offers", "只能预约7天内的时间"};
 }
 
+// Whether an at-home time is an hour the shop's at-home time sheet offers: in China's time, from the
+// first of its home-service hours to the last (the half-hour numbers halved, as the sheet reads
+// them; 8:00 to 20:00 when the shop has none).
+void checkHomeHours(Context& ctx, int64_t storeId, int64_t minute) {
+  const json hours = rows::timePlan(ctx, storeId)["service_time"];
+  int64_t first = 8, last = 20;
+  if (hours.is_array() && hours.size() >= 2 && hours[0].is_number_integer() && hours[1].is_number_integer()) {
+    first = std::clamp<int64_t>(hours[0].get<int64_t>() / 2, 0, 23);
+    last = std::clamp<int64_t>(hours[1].get<int64_t>() / 2, 0, 23);
+  }
+  const int64_t hour = floorDiv(minute + 8 * 3600, 3600) - floorDiv(minute + 8 * 3600, kDay) * 24;
+  if (hour < first || hour > last)
+    throw Fault{code::kBadRequest, "the hour is outside the shop's home-service hours",
+                "该时间不在店铺的上门服务时间内"};
+}
+
 // How many unpaid bookings of the user at the shop hold a time still to come.
 int64_t unpaidBookingsAt(Context& ctx, int64_t userId, int64_t storeId) {
   return ctx.store.integer(
@@ -206,6 +222,7 @@ json addToOrder(Call& call) {
   const auto slot = slotOf(time);
   if (!slot) throw Fault{code::kBadRequest, "subscribe_time is no time yyyy-MM-dd HH:mm[:ss][+zone]", "预约时间不正确"};
   checkOnTimeSheet(*rows::bookingTime(time), mode == "2", call.ctx.now());
+  if (mode == "2") checkHomeHours(call.ctx, storeId, *rows::bookingMinute(time));
   if (call.has("red_list") && mode == "0")
     throw Fault{code::kBadRequest, "red packets with paying at the shop", "到店付款不能使用红包"};
   const double latitude = coordinate(call, "subscribe_point_latitude", 0),

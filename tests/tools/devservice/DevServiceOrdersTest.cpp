@@ -373,7 +373,8 @@ json atHomeAt(const std::string& time) {
 }  // namespace
 
 // A booking's time is one its time sheet offers: at the shop any minute (the seconds dropped) from
-// today to seven days ahead; at home a whole hour of today or of the six days after it.
+// today to seven days ahead; at home a whole hour of the shop's home-service hours, today or on
+// one of the six days after it.
 TEST_F(DevServiceOrders, ABookingsTimeIsOneItsTimeSheetOffers) {
   login();
   auto moment = [](int64_t seconds) {
@@ -400,6 +401,12 @@ TEST_F(DevServiceOrders, ABookingsTimeIsOneItsTimeSheetOffers) {
       {"home, 10:00", atHomeAt(chinaTime(1, 10)), nullptr},
       {"home, 11:00 and seconds", atHomeAt(chinaDay(1) + " 11:00:42+0800"), nullptr},
       {"home, the sixth day after today", atHomeAt(chinaTime(6, 10)), nullptr},
+      // The shop's at-home sheet offers 8:00 to 21:00.
+      {"home, 08:00", atHomeAt(chinaTime(3, 8)), nullptr},
+      {"home, 21:00", atHomeAt(chinaTime(3, 21)), nullptr},
+      {"home, 03:00", atHomeAt(chinaTime(3, 3)), "该时间不在店铺的上门服务时间内"},
+      {"home, 07:00", atHomeAt(chinaTime(3, 7)), "该时间不在店铺的上门服务时间内"},
+      {"home, 22:00", atHomeAt(chinaTime(3, 22)), "该时间不在店铺的上门服务时间内"},
       {"home, 10:15", atHomeAt(chinaTime(1, 10, 15)), "上门服务请选择整点时间"},
       {"home, 10:59", atHomeAt(chinaTime(2, 10, 59)), "上门服务请选择整点时间"},
       {"home, the seventh day after today", atHomeAt(chinaTime(7, 10)), "只能预约7天内的时间"},
