@@ -590,10 +590,12 @@ def shops_section(stores, posts, users, add_picture, painters):
             gid += 1
         if i % 3 != 2:
             # Two a person; four of the showcase shop's (10), which the tour buys as two, then one
-            # through each channel's sheet.
+            # through each channel's sheet, and of the first two shops', of which the sample
+            # account's orders hold three and two (pay_section, evaluation_orders_section), so that
+            # she can buy each deal again.
             deals.append({"id": cid, "store_id": sid, "coupons_name": "%s双人套餐" % s["store_name"][:4],
                           "real_price": 99, "market_price": 198, "coupons_type": 1, "coupons_status": 4,
-                          "coupons_stock": 50 - i, "buy_num_limit": 4 if sid == 10 else 2,
+                          "coupons_stock": 50 - i, "buy_num_limit": 4 if sid in (1, 2, 10) else 2,
                           "support_red_packet": i % 2,
                           "festival_available": 1, "available_period": "10:00-21:00",
                           "use_rule": "请提前一天预约", "remark": "不与其他优惠同享",

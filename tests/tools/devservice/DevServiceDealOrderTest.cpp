@@ -9,6 +9,7 @@
 #include "devservice/Store.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/TextField.h"
+#include "kit/core/Money.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Reachability.h"
 #include "kit/views/Input.h"
@@ -160,12 +161,13 @@ TEST_F(DevServiceDealOrder, TheLimitPerPersonCountsTheVouchersOfAllHerOrders) {
                                      {"order_price", std::to_string(99 * count) + ".00"},
                                      {"mobilephone", devservice::Server::kSampleAccount}});
   };
-  // The sample orders, each of a deal of two a person: of deal 1 four bought and one refunded, of
-  // deal 4 two bought and one in refund, of deal 6 one refunded, of deal 8 one cancelled.
+  // The sample orders: of deal 1 (four a person) four bought and one refunded, and of deals of two
+  // a person: of deal 4 two bought and one in refund, of deal 6 one refunded, of deal 8 one
+  // cancelled.
   const struct {
     int deal, count;
     const char* code;
-  } cases[] = {{1, 1, "9505"}, {4, 1, "1"}, {4, 1, "9505"}, {6, 2, "1"}, {6, 1, "9505"}, {8, 2, "1"}};
+  } cases[] = {{1, 1, "1"}, {1, 1, "9505"}, {4, 1, "1"}, {4, 1, "9505"}, {6, 2, "1"}, {6, 1, "9505"}, {8, 2, "1"}};
   std::string six;
   for (const auto& c : cases) {
     const auto o = order(c.deal, c.count);
@@ -198,6 +200,23 @@ TEST_F(DevServiceDealOrder, TheLimitPerPersonCountsTheVouchersOfAllHerOrders) {
   EXPECT_EQ(pay("OLD1"), "1");
   EXPECT_EQ(pay("OLD2"), "9505");
   EXPECT_EQ(send("api/get_payment_result", {{"order_id", "OLD2"}}).response["content"], "wait");
+}
+
+// The sample account may buy every deal at least once: what her sample orders hold leaves room
+// within each deal's limit per person, but for the platform's voucher of one a person, whose
+// unpaid order she holds to pay.
+TEST_F(DevServiceDealOrder, TheSampleAccountMayBuyEveryDeal) {
+  login();
+  devservice::Store books;
+  ASSERT_TRUE(books.open(kit::fs::join(server.dataDir(), "devservice.sqlite")));
+  const json deals = books.rows("SELECT id, coupons_name, real_fen FROM deals WHERE id <> 9 ORDER BY id");
+  ASSERT_GE(deals.size(), 8u);
+  for (const auto& d : deals) {
+    const auto o = send("api/add_to_order", {{"goods_list", "coupons_" + lq::convert::describe(d["id"]) + "_1"},
+                                             {"order_price", kit::money::yuanOfFen(d["real_fen"].get<int64_t>())},
+                                             {"mobilephone", devservice::Server::kSampleAccount}});
+    EXPECT_EQ(codeOf(o), "1") << d.dump() << ": " << o.response.dump();
+  }
 }
 
 }  // namespace
