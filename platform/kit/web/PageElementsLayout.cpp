@@ -396,7 +396,7 @@ int Styled<Base>::render(int x, int y, int max_width, bool second_pass) {
     laidOutWide_ = wide;
     return wide;
   }
-  return Base::render(x, y, max_width, second_pass);
+  return renderAtLeastMinWidth(x, y, max_width, second_pass);
 }
 
 // The floats of a box holding them are placed and the room of its lines found through an index

@@ -173,6 +173,7 @@ class Styled final : public Base, public StyleSource, public MonospaceSource {
   const char* declared(const char* property) const override;
 
   int render(int x, int y, int max_width, bool second_pass) override;
+  int place_element(const litehtml::element::ptr& el, int max_width) override;
 
   void add_float(const litehtml::element::ptr& el, int x, int y) override;
   int get_floats_height(litehtml::element_float side) const override;
@@ -238,6 +239,7 @@ class Styled final : public Base, public StyleSource, public MonospaceSource {
   uint64_t tabsLayout_ = 0;
 
   int measuredCell(int width);
+  int renderAtLeastMinWidth(int x, int y, int max_width, bool second_pass);
 
   // A table's last layout: the layout, the width it was given, the width it took.
   uint64_t laidOutIn_ = 0;
