@@ -1,6 +1,7 @@
 #include "kit/web/PageBoxes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -44,6 +45,15 @@ litehtml::size PageImage::textBox() {
   return sized(kSignSize + width, std::max(kSignSize, fm.ascent + fm.descent));
 }
 
+double opacityOf(const char* value) {
+  if (!value) return 1;
+  char* end = nullptr;
+  double v = std::strtod(value, &end);
+  if (end == value || !std::isfinite(v)) return 1;
+  if (*end == '%') v /= 100;
+  return std::clamp(v, 0.0, 1.0);
+}
+
 int PageImage::render(int x, int y, int max_width, bool second_pass) {
   const Shown s = shown();
   if (s == Shown::picture) return el_image::render(x, y, max_width, second_pass);
@@ -84,31 +94,7 @@ int PageImage::get_base_line() {
   return fm.descent;
 }
 
-double PageImage::opacity() const {
-  double product = 1;
-  for (const litehtml::element* el = this; el && product > 0; el = el->parent().get()) {
-    const char* value = el->get_style_property("opacity", false, nullptr);
-    if (!value) continue;
-    char* end = nullptr;
-    double v = std::strtod(value, &end);
-    if (end == value) continue;
-    if (*end == '%') v /= 100;
-    product *= std::clamp(v, 0.0, 1.0);
-  }
-  return product;
-}
-
 void PageImage::draw(litehtml::uint_ptr hdc, int x, int y, const litehtml::position* clip) {
-  const double faded = opacity();
-  if (faded >= 1) return drawOpaque(hdc, x, y, clip);
-  if (faded <= 0) return;
-  auto* pictures = dynamic_cast<PagePictures*>(get_document()->container());
-  pictures->beginFaded(hdc);
-  drawOpaque(hdc, x, y, clip);
-  pictures->endFaded(hdc, faded);
-}
-
-void PageImage::drawOpaque(litehtml::uint_ptr hdc, int x, int y, const litehtml::position* clip) {
   el_image::draw(hdc, x, y, clip);
   const Shown s = shown();
   if (s != Shown::sign && s != Shown::signAndText) return;

@@ -27,6 +27,9 @@ class PagePictures {
   virtual void endFaded(litehtml::uint_ptr hdc, double opacity) = 0;
 };
 
+// An opacity as a style gives it ("0.5", "50%"), from 0 to 1; 1 for none or one not read.
+double opacityOf(const char* value);
+
 // What a page's boxes ask of the page that draws them: the inner shadows (`box-shadow: … inset`)
 // of `value`, a box-shadow value, inside the padding box `box` of corners `radii`, lengths in the
 // element's font size `fontSize`. Outer shadows in the value are not drawn.
@@ -42,8 +45,7 @@ class PageShadows {
 // text, laid out as text of the line (the size the page declares does not apply then); one
 // without alternative text shows the sign alone, in the size the page declares or else the
 // sign's own; one whose alternative text is empty shows nothing and takes no room. Of a longer
-// alternative text its first kLongestText bytes are shown. A picture inside elements whose
-// opacity is below 1 is drawn as faded as they make it.
+// alternative text its first kLongestText bytes are shown.
 class PageImage : public litehtml::el_image {
  public:
   static constexpr int kSignSize = 16;  // the broken-picture sign's side, in points
@@ -59,9 +61,6 @@ class PageImage : public litehtml::el_image {
  private:
   enum class Shown { picture, sign, signAndText, nothing };
   Shown shown();
-  // The product of the opacities of the picture and the elements it is in.
-  double opacity() const;
-  void drawOpaque(litehtml::uint_ptr hdc, int x, int y, const litehtml::position* clip);
   // The box of a picture that failed, with its text: as wide as the sign and the text, as tall as
   // the sign or the font's line, whichever is taller.
   litehtml::size textBox();

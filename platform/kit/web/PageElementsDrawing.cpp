@@ -106,6 +106,7 @@ void Styled<Base>::draw_background(litehtml::uint_ptr hdc, int x, int y, const l
 template <class Base>
 void Styled<Base>::draw_children(litehtml::uint_ptr hdc, int x, int y, const litehtml::position* clip,
                                  litehtml::draw_flag flag, int zindex) {
+  if (fadedElsewhere(hdc, x, y, clip, flag, zindex)) return;
   if (clip && spans_ && this->m_display != litehtml::display_table &&
       this->m_display != litehtml::display_inline_table) {
     const int origin = y + this->m_pos.y;

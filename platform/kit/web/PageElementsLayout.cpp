@@ -481,7 +481,7 @@ template <class Base>
 bool Styled<Base>::fetch_positioned() {
   if (tLayout == 0) return Base::fetch_positioned();
   this->m_positioned.clear();
-  bool found = false;
+  bool found = false, positioned = false;
   int words = -1;  // the position of the element's words, once asked
   for (const auto& el : this->m_children) {
     litehtml::element_position position;
@@ -493,11 +493,14 @@ bool Styled<Base>::fetch_positioned() {
     }
     if (position != litehtml::element_position_static) {
       this->add_positioned(el);
+      positioned = true;
       if (!found)
         found = position == litehtml::element_position_absolute || position == litehtml::element_position_fixed;
     }
     if (el->fetch_positioned()) found = true;
+    if (const auto* child = styleSource(el.get()); child && child->positionedInside) positioned = true;
   }
+  this->positionedInside = positioned;
   return found;
 }
 

@@ -223,6 +223,7 @@ void Styled<Base>::parse_styles(bool reparse) {
   ++tElementsStyled;
   styleOwn(reparse);
   if (runs_) splitKeptRuns();
+  opacity_ = opacityOf(this->get_style_property("opacity", false, nullptr));
   // A border a picture's attribute sets takes the colour of its text unless its style says
   // another (the engine draws a border of no colour black).
   if (bordered_) {

@@ -72,6 +72,9 @@ struct StyleSource {
   // the same sources and parents of one class (or the same parent), so the same styles (0: none).
   uint32_t styleClass = 0;
   uint64_t classPass = 0;
+  // Whether a box inside the element is placed by a box outside it (positioned), as its last
+  // layout found.
+  bool positionedInside = true;
 
   virtual ~StyleSource() = default;
   // Whether floats are placed in the element (when it holds the floats of the boxes inside it).
@@ -155,6 +158,12 @@ class Styled final : public Base, public StyleSource, public MonospaceSource {
   void draw_children(litehtml::uint_ptr hdc, int x, int y, const litehtml::position* clip, litehtml::draw_flag flag,
                      int zindex) override;
 
+  void draw(litehtml::uint_ptr hdc, int x, int y, const litehtml::position* clip) override;
+  void draw_stacking_context(litehtml::uint_ptr hdc, int x, int y, const litehtml::position* clip,
+                             bool with_positioned) override;
+  bool fadedElsewhere(litehtml::uint_ptr hdc, int x, int y, const litehtml::position* clip, litehtml::draw_flag flag,
+                      int zindex);
+
   std::pair<int, int> measureExtents(int depth) override;
 
   void drawVisible(litehtml::uint_ptr hdc, int x, int y, const litehtml::position* clip, litehtml::draw_flag flag,
@@ -227,6 +236,8 @@ class Styled final : public Base, public StyleSource, public MonospaceSource {
 
   static inline const char kKind = 0;
   bool bordered_ = false;  // a picture with a border attribute
+  double opacity_ = 1;     // its opacity, 0 to 1
+  bool fading_ = false;    // while it draws itself faded
   bool runs_ = false;      // a child is a run of blanks made one (`pageBlanks`)
   std::string sources_;    // the sheets applied and the selectors of each whose declarations make the style
   bool sourcesKnown_ = true;

@@ -77,6 +77,77 @@ TEST(WebDrawing, ALinearGradientIsPaintedFromItsFirstColourToItsLast) {
   }
 }
 
+TEST(WebDrawing, AnElementsOpacityFadesItWithAllItHolds) {
+  struct Case {
+    const char* name;
+    const char* html;
+    int x, y;
+    int rgb[3];
+  };
+  const Case cases[] = {
+      {"opacity 0", R"(<div style="opacity:0;width:20px;height:20px;background:#000"></div>)", 10, 10, {255, 255, 255}},
+      {"a half", R"(<div style="opacity:0.5;width:20px;height:20px;background:#000"></div>)", 10, 10, {128, 128, 128}},
+      {"a half, as a percentage",
+       R"(<div style="opacity:50%;width:20px;height:20px;background:#000"></div>)",
+       10,
+       10,
+       {128, 128, 128}},
+      {"its child",
+       R"(<div style="opacity:0.5"><div style="width:20px;height:20px;background:#000"></div></div>)",
+       10,
+       10,
+       {128, 128, 128}},
+      {"its words",
+       R"(<div style="opacity:0;font-size:20px;line-height:20px;color:#000">■■■■</div>)",
+       10,
+       10,
+       {255, 255, 255}},
+      {"a half of a half",
+       R"(<div style="opacity:0.5"><p style="margin:0;opacity:0.5;height:20px;background:#000"></p></div>)",
+       10,
+       10,
+       {191, 191, 191}},
+      {"as one picture",
+       R"(<div style="opacity:0.5;background:#ff0000"><div style="height:20px;background:#0000ff"></div></div>)",
+       10,
+       10,
+       {128, 128, 255}},
+      {"its floats",
+       R"(<div style="opacity:0"><div style="float:left;width:20px;height:20px;background:#000"></div></div>)",
+       10,
+       10,
+       {255, 255, 255}},
+      {"its positioned boxes",
+       R"(<div style="opacity:0.5"><div style="position:absolute;left:40px;top:0;width:20px;height:20px;background:#000"></div></div>)",
+       50,
+       10,
+       {128, 128, 128}},
+      {"a positioned box",
+       R"(<div style="position:relative;opacity:0.5;width:20px;height:20px;background:#000"></div>)",
+       10,
+       10,
+       {128, 128, 128}},
+      {"an inline block",
+       R"(<span style="display:inline-block;opacity:0;width:20px;height:20px;background:#000"></span>)",
+       10,
+       10,
+       {255, 255, 255}},
+      {"an inline element",
+       R"(<div style="font-size:20px;line-height:20px"><span style="opacity:0;background:#000;color:#000">■■</span></div>)",
+       10,
+       10,
+       {255, 255, 255}},
+      {"opaque", R"(<div style="opacity:1;width:20px;height:20px;background:#000"></div>)", 10, 10, {0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto doc = laidOut(std::string("<body style=\"margin:0\">") + c.html + "</body>");
+    ASSERT_NE(doc, nullptr);
+    const cv::Mat m = drawn(*doc, 60);
+    EXPECT_TRUE(near(m, c.x, c.y, c.rgb[0], c.rgb[1], c.rgb[2], 3));
+  }
+}
+
 TEST(WebDrawing, TabsOfPreformattedTextStopAtEveryEighthColumn) {
   auto doc = laidOut(
       "<body style=\"margin:0\"><pre style=\"margin:0\">ab\t甲\nabcdefgh\t乙\nabcdefghi\t丙\n\t丁 "
