@@ -83,15 +83,14 @@ void writeForEngine(std::string_view css, bool declarations, bool inValue, std::
         // Colours inside functions (gradients) are read as well.
         const char close = c == '(' ? ')' : ']';
         const bool closed = css[end - 1] == close && end - 1 > i;
-        // A background's linear gradient is given as the address of a picture the page paints.
+        // A background's gradient is given as the address of a picture the page paints.
         size_t name = i;
         while (name > 0 && nameChar(css[name - 1])) --name;
-        if (backgroundValue && c == '(' && i - name == 15 &&
-            strncasecmp(css.data() + name, "linear-gradient", 15) == 0) {
+        if (backgroundValue && c == '(' && isGradientFunction(css.substr(name, i - name))) {
           std::string arguments;
           writeForEngine(css.substr(i + 1, end - i - 1 - (closed ? 1 : 0)), true, true, arguments);
-          out.resize(out.size() - 15);
-          out += "url(" + gradientAddress(arguments) + ")";
+          out.resize(out.size() - (i - name));
+          out += "url(" + gradientAddress(css.substr(name, i - name), arguments) + ")";
           i = end;
           continue;
         }

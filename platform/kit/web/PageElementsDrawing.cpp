@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "kit/core/Limits.h"
+#include "kit/web/PageGradients.h"
 #include "kit/web/PageStyled.h"
 
 namespace kit {
@@ -76,7 +77,15 @@ namespace elements {
 // The engine draws no shadows: inner ones are drawn over the background, inside the borders.
 template <class Base>
 void Styled<Base>::draw_background(litehtml::uint_ptr hdc, int x, int y, const litehtml::position* clip) {
+  // A gradient is sized and placed by the background it is drawn for.
+  auto& placement = gradientPlacementOnThread();
+  const GradientPlacement around = placement;
+  if (const auto* bg = this->get_background(); bg && isGradientAddress(bg->m_image))
+    placement = {&bg->m_position, this->get_font_size(), this->get_document().get()};
+  else
+    placement = {};
   Base::draw_background(hdc, x, y, clip);
+  placement = around;
   const char* shadow = this->m_style.get_property("box-shadow");
   if (!shadow || !strcasestr(shadow, "inset")) return;
   auto doc = this->get_document();

@@ -1,5 +1,5 @@
-// How the boxes of ours take the room of a line and their width: the blanks that open no line and
-// the boxes laid out at their min-width.
+// How the boxes of ours take the room of a line and their width: the blanks that open no line, the
+// boxes laid out at their min-width and the tab stops of kept blanks.
 #include <litehtml/litehtml.h>
 
 #include <algorithm>
@@ -11,6 +11,22 @@
 #include "kit/web/PageStyled.h"
 
 namespace kit::elements {
+
+int tabStops(litehtml::element* p, litehtml::uint_ptr font, litehtml::document_container* container) {
+  const char* size = p ? p->get_style_property("tab-size", true, nullptr) : nullptr;
+  char* end = nullptr;
+  const double n = size ? std::strtod(size, &end) : -1;
+  if (!size || end == size || !std::isfinite(n) || n < 0) return container->text_width("        ", font);
+  while (*end == ' ') ++end;
+  constexpr double kWidest = 100000;
+  if (*end == '\0') {
+    if (n <= 64 && n == std::floor(n)) return container->text_width(std::string(size_t(n), ' ').c_str(), font);
+    return int(std::lround(std::min(kWidest, n * container->text_width(" ", font))));
+  }
+  bool percent = false;
+  const int length = p->get_document()->cvt_units(size, p->get_font_size(), &percent);
+  return percent ? -1 : std::clamp(length, 0, int(kWidest));
+}
 
 // The engine lays a box's content out at the width the box has without its min-width and widens
 // the box only afterwards (the text of a box at least 360 points wide in a column of 145 had lines

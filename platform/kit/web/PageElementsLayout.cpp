@@ -14,6 +14,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <forward_list>
 #include <memory>
@@ -87,23 +88,24 @@ class Word final : public Base, public LineWord {
     measure();
     return this->m_size.width;
   }
-  // As a browser sets a tab: the stops stand every 8 spaces of its font from the line's start, and
-  // a tab that would end less than half a space on reaches the stop after (the engine made every
-  // tab four spaces, wherever it stood).
+  // As a browser sets a tab: the stops stand every tab-size (8 spaces of its font unless the style
+  // gives another number of spaces or a length) from the line's start, and a tab that would end
+  // less than half a space on reaches the stop after (the engine made every tab four spaces,
+  // wherever it stood).
   bool stopTab(int x) override {
     if (this->m_text.size() != 1 || this->m_text[0] != '\t' || this->is_white_space()) return false;
     auto* p = parentKept();
     const auto font = p ? p->get_font(nullptr) : 0;
     auto* container = this->get_document()->container();
-    const int stops = container->text_width("        ", font), space = container->text_width(" ", font);
-    if (stops <= 0) return false;
-    int width = stops - ((x % stops) + stops) % stops;
-    if (width * 2 < space) width += stops;
+    const int space = container->text_width(" ", font);
+    const int stops = elements::tabStops(p, font, container);
+    if (stops < 0) return false;
+    int width = stops > 0 ? stops - ((x % stops) + stops) % stops : 0;
+    if (stops > 0 && width * 2 < space) width += stops;
     this->m_size.width = width;
     measured_ = true;
     return true;
   }
-
   BlankRun run() const { return run_; }
   // The blanks the engine would make of the run.
   std::vector<std::string> pieces() const { return runPieces(this->m_text, run_); }

@@ -283,6 +283,14 @@ void Styled<Base>::parse_attributes() {
           hint("height", std::to_string(*n - 2) + "px");
       }
     if (const char* width = this->get_attr("width")) hint("width", legacyLength(width));
+    // An alignment sets the margin on the other side auto and its own none.
+    if (const char* align = this->get_attr("align")) {
+      const bool left = strcasecmp(align, "left") == 0, right = strcasecmp(align, "right") == 0;
+      if (left || right || strcasecmp(align, "center") == 0) {
+        hint("margin-left", left ? "0" : "auto");
+        hint("margin-right", right ? "0" : "auto");
+      }
+    }
   } else if (tag == "img") {
     // A picture's border of the width it says, solid, in the colour of its text.
     if (const char* border = this->get_attr("border"))

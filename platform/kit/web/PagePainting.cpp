@@ -255,7 +255,7 @@ void PageContainer::draw_background(litehtml::uint_ptr hdc, const litehtml::back
     cairo_paint(c);
   }
   if (!bg.image.empty() && isGradientAddress(bg.image)) {
-    paintGradient(c, bg.image, bg.origin_box, this);
+    paintGradientBackground(c, bg, this);
   } else if (!bg.image.empty()) {
     const std::string url = resolve(bg.image.c_str(), bg.baseurl.c_str());
     // A picture given as bytes that no preparation decoded is decoded at the size it is drawn.

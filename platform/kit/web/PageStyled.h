@@ -124,6 +124,10 @@ inline const MonospaceSource* monospaceSource(const litehtml::element& el) {
                       : nullptr;
 }
 
+// The distance between the tab stops of the text of `p` in the font, in points, as its tab-size
+// says (8 spaces when it says none, or nothing this reads); -1 for none this sets.
+int tabStops(litehtml::element* p, litehtml::uint_ptr font, litehtml::document_container* container);
+
 // Where the drawing of an element's visible children reaches, in its coordinates, in the
 // children's order: their tops (which never fall), and the lowest bottom of each and those before.
 struct ChildSpans {

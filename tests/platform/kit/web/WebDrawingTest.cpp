@@ -77,6 +77,85 @@ TEST(WebDrawing, ALinearGradientIsPaintedFromItsFirstColourToItsLast) {
   }
 }
 
+TEST(WebDrawing, RadialAndRepeatingGradientsArePaintedAsTheySay) {
+  struct Case {
+    const char* background;
+    int x, y;
+    int rgb[3];
+  };
+  const Case cases[] = {
+      {"radial-gradient(#000000, #ffffff)", 100, 50, {0, 0, 0}},
+      {"radial-gradient(#000000, #ffffff)", 1, 1, {255, 255, 255}},
+      {"radial-gradient(circle at left top, #ff0000 0, #ff0000 50px, #0000ff 50px)", 10, 10, {255, 0, 0}},
+      {"radial-gradient(circle at left top, #ff0000 0, #ff0000 50px, #0000ff 50px)", 100, 50, {0, 0, 255}},
+      {"radial-gradient(ellipse 100px 20px at 100px 50px, #ff0000 50%, #0000ff 50%)", 140, 50, {255, 0, 0}},
+      {"radial-gradient(ellipse 100px 20px at 100px 50px, #ff0000 50%, #0000ff 50%)", 100, 65, {0, 0, 255}},
+      {"repeating-linear-gradient(to right, #ff0000 0, #ff0000 10px, #0000ff 10px, #0000ff 20px)", 5, 50, {255, 0, 0}},
+      {"repeating-linear-gradient(to right, #ff0000 0, #ff0000 10px, #0000ff 10px, #0000ff 20px)", 15, 50, {0, 0, 255}},
+      {"repeating-linear-gradient(to right, #ff0000 0, #ff0000 10px, #0000ff 10px, #0000ff 20px)",
+       175,
+       50,
+       {0, 0, 255}},
+      {"repeating-linear-gradient(to right, #ff0000 0, #ff0000 10px, #0000ff 10px, #0000ff 20px)",
+       165,
+       50,
+       {255, 0, 0}},
+      {"repeating-radial-gradient(circle at left top, #ff0000 0, #ff0000 10px, #0000ff 10px, #0000ff 20px)",
+       3,
+       4,
+       {255, 0, 0}},
+      {"repeating-radial-gradient(circle at left top, #ff0000 0, #ff0000 10px, #0000ff 10px, #0000ff 20px)",
+       9,
+       12,
+       {0, 0, 255}},
+      {"repeating-radial-gradient(circle at left top, #ff0000 0, #ff0000 10px, #0000ff 10px, #0000ff 20px)",
+       15,
+       20,
+       {255, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.background) + " at " + std::to_string(c.x) + "," + std::to_string(c.y));
+    auto doc = laidOut(std::string("<body style=\"margin:0\"><div style=\"width:200px;height:100px;background:") +
+                       c.background + "\"></div></body>");
+    ASSERT_NE(doc, nullptr);
+    const cv::Mat m = drawn(*doc, 120);
+    EXPECT_TRUE(near(m, c.x, c.y, c.rgb[0], c.rgb[1], c.rgb[2], 40));
+    EXPECT_TRUE(near(m, 100, 110, 255, 255, 255, 0)) << "nothing below the box";
+  }
+}
+
+TEST(WebDrawing, AGradientIsTiledAtItsBackgroundSize) {
+  struct Case {
+    const char* style;
+    // The colours at 5, 15, 25, 35 and 125 points across (red, blue or white), 10 points down.
+    const char* across;
+  };
+  const Case cases[] = {
+      {"background-size:20px 20px", "rbrbr"},
+      {"background-size:20px", "rbrbr"},
+      {"background-size:20px 20px;background-repeat:no-repeat", "rbwww"},
+      {"background-size:20px 20px;background-repeat:repeat-y", "rbwww"},
+      {"background-size:50% auto", "rrrrr"},
+      {"background-size:50% auto;background-position:25% 0", "bbrrr"},
+      {"background-size:20px 20px;background-position:10px 0", "brbrb"},
+      {"background-size:auto", "rrrrb"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.style);
+    auto doc = laidOut(std::string("<body style=\"margin:0\"><div style=\"width:200px;height:100px;"
+                                   "background-image:linear-gradient(to right, #ff0000 50%, #0000ff 50%);") +
+                       c.style + "\"></div></body>");
+    ASSERT_NE(doc, nullptr);
+    const cv::Mat m = drawn(*doc, 120);
+    const int xs[] = {5, 15, 25, 35, 125};
+    for (int i = 0; i < 5; ++i) {
+      const char want = c.across[i];
+      const int r = want == 'b' ? 0 : 255, b = want == 'r' ? 0 : 255, g = want == 'w' ? 255 : 0;
+      EXPECT_TRUE(near(m, xs[i], 10, r, g, b, 16)) << "at " << xs[i] << " wanted " << want;
+    }
+  }
+}
+
 TEST(WebDrawing, AnElementsOpacityFadesItWithAllItHolds) {
   struct Case {
     const char* name;
@@ -148,6 +227,27 @@ TEST(WebDrawing, AnElementsOpacityFadesItWithAllItHolds) {
   }
 }
 
+TEST(WebDrawing, TabsStopAtTheTabSizeTheStyleGives) {
+  // "ab", a tab and 甲 in preformatted text: where 甲 starts, in columns or points.
+  struct Case {
+    const char* style;
+    double columns, points;
+  };
+  const Case cases[] = {
+      {"", 8, 0},           {"tab-size:4", 4, 0},     {"tab-size:2", 4, 0},  {"tab-size:0", 2, 0},
+      {"tab-size:3", 3, 0}, {"tab-size:40px", 0, 40}, {"tab-size:-1", 8, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.style);
+    auto doc = laidOut(std::string("<body style=\"margin:0\"><div style=\"") + c.style +
+                       "\"><pre style=\"margin:0\">abcdefgh\nab\t甲</pre></div></body>");
+    ASSERT_NE(doc, nullptr);
+    auto eight = doc->rectOfText("abcdefgh"), at = doc->rectOfText("甲");
+    ASSERT_TRUE(eight && at);
+    EXPECT_NEAR(at->x(), c.columns * eight->width() / 8 + c.points, 1.5);
+  }
+}
+
 TEST(WebDrawing, TabsOfPreformattedTextStopAtEveryEighthColumn) {
   auto doc = laidOut(
       "<body style=\"margin:0\"><pre style=\"margin:0\">ab\t甲\nabcdefgh\t乙\nabcdefghi\t丙\n\t丁 "
@@ -211,6 +311,27 @@ TEST(WebDrawing, OldAttributesOfRulesAndPicturesDrawThemAsABrowserDoes) {
   for (int y = int(three->y() - zero->y()) + 10; y < 100; ++y)
     for (int x = 0; x < 40; ++x) red += near(m, x, y, 255, 0, 0, 60);
   EXPECT_GE(red, (26 * 16 - 20 * 10) * 8 / 10);
+}
+
+TEST(WebDrawing, ARuleStandsOnTheSideItsAlignmentSays) {
+  struct Case {
+    const char* align;
+    bool left, middle, right;  // whether the rule is drawn at 20, 187 and 355 points across
+  };
+  const Case cases[] = {
+      {"left", true, false, false}, {"right", false, false, true},  {"center", false, true, false},
+      {"LEFT", true, false, false}, {"middle", false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.align);
+    auto doc = laidOut(std::string(R"(<body style="margin:0"><hr noshade size="10" width="30%" align=")") + c.align +
+                       R"(" style="margin-top:0;margin-bottom:0"></body>)");
+    ASSERT_NE(doc, nullptr);
+    const cv::Mat m = drawn(*doc, 20);
+    EXPECT_EQ(near(m, 20, 5, 128, 128, 128, 20), c.left);
+    EXPECT_EQ(near(m, 187, 5, 128, 128, 128, 20), c.middle);
+    EXPECT_EQ(near(m, 355, 5, 128, 128, 128, 20), c.right);
+  }
 }
 
 }  // namespace
