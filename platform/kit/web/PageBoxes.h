@@ -22,8 +22,9 @@ class PagePictures {
   // `baseline` points above the box's bottom.
   virtual void drawMissingPicture(litehtml::uint_ptr hdc, const litehtml::position& box, const std::string& text,
                                   litehtml::uint_ptr font, const litehtml::web_color& color, int baseline) = 0;
-  // What is drawn between the two is laid on the page at `opacity` (0 to 1) as one picture.
-  virtual void beginFaded(litehtml::uint_ptr hdc) = 0;
+  // What is drawn between the two is laid on the page at `opacity` (0 to 1) as one picture; with
+  // `within`, only what is drawn inside that box (the picture is no larger than it).
+  virtual void beginFaded(litehtml::uint_ptr hdc, const litehtml::position* within = nullptr) = 0;
   virtual void endFaded(litehtml::uint_ptr hdc, double opacity) = 0;
 };
 

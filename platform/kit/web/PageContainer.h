@@ -155,7 +155,7 @@ class PageContainer : public litehtml::document_container,
   void drawMissingPicture(litehtml::uint_ptr hdc, const litehtml::position& box, const std::string& text,
                           litehtml::uint_ptr font, const litehtml::web_color& color, int baseline) override;
 
-  void beginFaded(litehtml::uint_ptr hdc) override;
+  void beginFaded(litehtml::uint_ptr hdc, const litehtml::position* within) override;
   void endFaded(litehtml::uint_ptr hdc, double opacity) override;
 
   PangoLayout* layoutFor(const char* text, const PageFont& f) const;

@@ -1,9 +1,21 @@
 // How the elements of ours whose opacity is below 1 are drawn: each with all it holds as one
 // picture, laid on the page at its opacity; one of opacity 0 is not drawn.
+#include <litehtml/litehtml.h>
+
+#include <algorithm>
+
 #include "kit/web/PageBoxes.h"
 #include "kit/web/PageStyled.h"
 
 namespace kit::elements {
+namespace {
+
+litehtml::position unite(const litehtml::position& a, const litehtml::position& b) {
+  const int left = std::min(a.left(), b.left()), top = std::min(a.top(), b.top());
+  return litehtml::position(left, top, std::max(a.right(), b.right()) - left, std::max(a.bottom(), b.bottom()) - top);
+}
+
+}  // namespace
 
 // The engine draws a box in one pass of the stacking context round it and what it holds in the
 // others (blocks, floats, inlines, at every depth): a faded element draws its box and the passes of
@@ -16,8 +28,32 @@ void Styled<Base>::draw(litehtml::uint_ptr hdc, int x, int y, const litehtml::po
   auto doc = this->get_document();
   auto* pictures = doc ? dynamic_cast<PagePictures*>(doc->container()) : nullptr;
   if (!pictures) return Base::draw(hdc, x, y, clip);
+  // The group is as large as the canvas it is drawn on, unless the element's drawing is known to
+  // stay within a box: an inline element's within its boxes on its lines (and a glyph's overhang
+  // round them), an element without children within its own.
+  litehtml::position within;
+  bool bounded = false;
+  if (this->m_display == litehtml::display_inline) {
+    litehtml::position::vector boxes;
+    this->get_inline_boxes(boxes);
+    const int overhang = std::max(8, this->get_font_size());
+    for (const auto& box : boxes) {
+      litehtml::position b(box.x + x - overhang, box.y + y - overhang, box.width + 2 * overhang,
+                           box.height + 2 * overhang);
+      within = bounded ? unite(within, b) : b;
+      bounded = true;
+    }
+  } else if (this->m_children.empty()) {
+    within = this->m_pos;
+    within.x += x;
+    within.y += y;
+    within += this->m_padding;
+    within += this->m_borders;
+    within = litehtml::position(within.x - 2, within.y - 2, within.width + 4, within.height + 4);
+    bounded = true;
+  }
   fading_ = true;
-  pictures->beginFaded(hdc);
+  pictures->beginFaded(hdc, bounded ? &within : nullptr);
   Base::draw(hdc, x, y, clip);
   this->draw_stacking_context(hdc, x, y, clip, this->is_positioned());
   pictures->endFaded(hdc, opacity_);

@@ -119,10 +119,14 @@ void PageContainer::drawMissingPicture(litehtml::uint_ptr hdc, const litehtml::p
   draw_text(hdc, text.c_str(), font, color, line);
 }
 
-void PageContainer::beginFaded(litehtml::uint_ptr hdc) {
+void PageContainer::beginFaded(litehtml::uint_ptr hdc, const litehtml::position* within) {
   auto* c = reinterpret_cast<cairo_t*>(hdc);
   if (!c) return;
   cairo_save(c);
+  if (within) {
+    cairo_rectangle(c, within->x, within->y, within->width, within->height);
+    cairo_clip(c);
+  }
   cairo_push_group(c);
 }
 

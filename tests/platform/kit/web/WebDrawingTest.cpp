@@ -216,6 +216,11 @@ TEST(WebDrawing, AnElementsOpacityFadesItWithAllItHolds) {
        10,
        10,
        {255, 255, 255}},
+      {"an inline element, a half",
+       R"(<div style="font-size:20px;line-height:20px"><span style="opacity:0.5;background:#000;color:#000">■■</span></div>)",
+       10,
+       10,
+       {128, 128, 128}},
       {"opaque", R"(<div style="opacity:1;width:20px;height:20px;background:#000"></div>)", 10, 10, {0, 0, 0}},
   };
   for (const auto& c : cases) {
