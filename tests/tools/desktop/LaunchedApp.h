@@ -13,6 +13,7 @@
 #include "devservice/Server.h"
 #include "kit/core/Clock.h"
 #include "kit/stores/FileSystem.h"
+#include "kit/stores/Sandbox.h"
 #include "kit/stores/Settings.h"
 #include "support/ServiceEnvironment.h"
 #include "support/TestEnvironment.h"
@@ -60,6 +61,12 @@ class LaunchedApp : public ::testing::Test {
     // of its own clock only.
     lqtest::clock().setDate(kit::RealClock().date());
     out = kit::fs::join(lqtest::sandboxRoot(), "tour");
+    // and the three photos tools/run-app puts in the tour's photo library.
+    const std::string library = kit::fs::join(kit::Sandbox::home(), "PhotoLibrary");
+    ASSERT_TRUE(kit::fs::createDirectory(library));
+    for (const char* photo : {"hand-002.jpg", "hand-004.jpg", "hand-006.jpg"})
+      ASSERT_TRUE(kit::fs::copy(std::string(LACQUER_SOURCE_DIR) + "/resources/samples/" + photo,
+                                kit::fs::join(library, photo)));
     apphost::HostOptions options;
     options.camera = std::string(LACQUER_SOURCE_DIR) + "/resources/samples";
     options.outDir = out;
