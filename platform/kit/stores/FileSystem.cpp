@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -110,6 +112,42 @@ std::optional<std::string> readFile(const std::string& path) {
   return out.str();
 }
 
+StoredRead readStoredFile(const std::string& path, uint64_t maxBytes, std::string& data) {
+  data.clear();
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0)
+    return errno == ENOENT || errno == ENOTDIR ? StoredRead::Missing : StoredRead::Damaged;
+  if (!S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > maxBytes) return StoredRead::Damaged;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return StoredRead::Damaged;
+  // One byte past the size tells a file that grew past the bound meanwhile.
+  data.resize(static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(st.st_size), maxBytes)) + 1);
+  in.read(data.data(), static_cast<std::streamsize>(data.size()));
+  if (in.bad()) return StoredRead::Damaged;
+  data.resize(static_cast<size_t>(in.gcount()));
+  if (data.size() > maxBytes) {
+    data.clear();
+    return StoredRead::Damaged;
+  }
+  return StoredRead::Read;
+}
+
+std::optional<std::string> setAside(const std::string& path, const std::string& mark) {
+  std::error_code ec;
+  if (path.empty() || !stdfs::exists(stdfs::symlink_status(path, ec))) return std::nullopt;
+  const std::string stem = path + "." + mark + "-" +
+                           std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
+                                              std::chrono::system_clock::now().time_since_epoch())
+                                              .count());
+  for (int n = 1; n < 100; ++n) {
+    const std::string kept = n == 1 ? stem : stem + "-" + std::to_string(n);
+    if (stdfs::exists(stdfs::symlink_status(kept, ec))) continue;
+    if (move(path, kept)) return kept;
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 bool writeFileAtomic(const std::string& path, const std::string& data, unsigned mode) {
   std::string dir = deletingLastPathComponent(path);
   if (!dir.empty() && !createDirectory(dir)) return false;
@@ -136,6 +174,14 @@ bool writeFileAtomic(const std::string& path, const std::string& data, unsigned 
   if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
   if (!ok) ::unlink(tmp.c_str());
   return ok;
+}
+
+bool writeStoredFile(const std::string& path, const std::string& data, unsigned mode) {
+  if (writeFileAtomic(path, data, mode)) return true;
+  std::error_code ec;
+  const auto status = stdfs::symlink_status(path, ec);
+  if (ec || !stdfs::exists(status) || stdfs::is_regular_file(status)) return false;
+  return setAside(path) && writeFileAtomic(path, data, mode);
 }
 
 bool isLeftOverWrite(const std::string& name) {

@@ -26,9 +26,22 @@ std::string deletingLastPathComponent(const std::string& path);
 std::string pathExtension(const std::string& path);
 
 std::optional<std::string> readFile(const std::string& path);
+
+// A stored file of the application's own, read with a bound on its size.
+enum class StoredRead { Read, Missing, Damaged };
+// Missing when nothing is at the path; Damaged for something that is no file, a file past
+// maxBytes or one that cannot be read; else Read with its bytes in `data`.
+StoredRead readStoredFile(const std::string& path, uint64_t maxBytes, std::string& data);
+// Moves a damaged file or folder aside, kept beside it as "<name>.<mark>-<seconds>" (with "-2",
+// "-3" … when that name is taken), so that a new one can take its place; the kept path, or
+// nothing when it could not be moved.
+std::optional<std::string> setAside(const std::string& path, const std::string& mark = "damaged");
 // Writes through a temporary file in the same folder, fsync and rename: a reader sees the old
 // content or the new one, never a part. Creates the folder when missing.
 bool writeFileAtomic(const std::string& path, const std::string& data, unsigned mode = 0644);
+// writeFileAtomic for a stored file of the application's own: something that is no file (a
+// folder) in the file's place is set aside (setAside) and the write tried once more.
+bool writeStoredFile(const std::string& path, const std::string& data, unsigned mode = 0644);
 // Whether a name is the one writeFileAtomic gives its temporary file: the file's name, ".tmp" and
 // digits.
 bool isLeftOverWrite(const std::string& name);

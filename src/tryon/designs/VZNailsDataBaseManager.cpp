@@ -1,6 +1,7 @@
 #include "tryon/designs/VZNailsDataBaseManager.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -20,6 +21,9 @@ namespace {
 using json = nlohmann::json;
 
 constexpr const char* kDataBaseName = "nailsDateBase.sqlite";
+// Far past what rows of designs take (their pictures live in the Nails folder): a larger file is
+// no library of ours.
+constexpr uint64_t kDataBaseBytes = uint64_t{64} * 1024 * 1024;
 
 using Statement = lq::SQLiteStatement;
 
@@ -83,9 +87,59 @@ void VZNailsDataBaseManager::init() {
   loadOperationQueue_ = std::make_shared<lq::HTTPClient>();
 }
 
+namespace {
+
+// Whether the file is a library the queries can read: a file of a sane size that opens as a
+// database whose table holds the columns read and whose every row can be stepped through.
+bool readableLibrary(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > kDataBaseBytes)
+    return false;
+  sqlite3* db = nullptr;
+  // Read-write, as the queries open it: a write cut short by the end of the process is rolled
+  // back from its journal, and the library is sound again.
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    sqlite3_close_v2(db);
+    return false;
+  }
+  bool ok = false;
+  {
+    // The pages' structure first: a file cut short reads as pages of zeros, not as an error.
+    Statement check(db, "pragma quick_check");
+    ok = check.step() && check.text(0) == std::optional<std::string>("ok") && !check.step() && !logged(check.error()) &&
+         !logged(check.finalize());
+  }
+  if (ok) {
+    Statement st(db,
+                 "select ID,Service_ID,NailName,StoreID,Category,Tags,NailType,SourceType,FileNameStr_2D,"
+                 "FileNameStr_3D,ThumbStr,AllExit,FileBackground,FileGifBackground,FileNameStr_GIF from nails");
+    while (st.step()) {
+    }
+    ok = !logged(st.error()) && !logged(st.finalize());
+  } else {
+    kit::logWarning("nails database: the file is damaged");
+  }
+  sqlite3_close_v2(db);
+  return ok;
+}
+
+}  // namespace
+
 std::optional<std::string> VZNailsDataBaseManager::pathForNailsDataBase() {
   std::string path = kit::fs::join(kit::Sandbox::library(), kDataBaseName);
-  if (kit::fs::exists(path)) return path;
+  if (kit::fs::exists(path)) {
+    if (readableLibrary(path)) return path;
+    // A damaged library is kept aside, with its journal, and the seed takes its place: a journal
+    // left beside the new copy would be rolled back into it.
+    const auto kept = kit::fs::setAside(path);
+    if (!kept) {
+      kit::logWarning("nails database cannot be read and cannot be moved aside: " + path);
+      return std::nullopt;
+    }
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+      if (kit::fs::exists(path + suffix)) kit::fs::move(path + suffix, *kept + suffix);
+    kit::logWarning("nails database could not be read; kept as " + *kept + " and copied again from the resources");
+  }
   auto resource = kit::Bundle::main().pathForResource("nailsDateBase", "sqlite");
   if (!resource) return std::nullopt;
   kit::fs::createDirectory(kit::Sandbox::library());

@@ -34,8 +34,9 @@ class VZNailsDataBaseManager : public kit::Object {
 
   virtual void init();
 
-  // Path of the database file, seeding it from the resources when no file is there; nothing when
-  // the copy fails.
+  // Path of the database file, seeding it from the resources when no file is there or the one
+  // there cannot be read (past 64 MB, no database, no table of designs, a damaged row), which is
+  // kept aside under a dated name; nothing when the copy fails.
   std::optional<std::string> pathForNailsDataBase();
   // Path of the nails folder, created when needed; nothing when it cannot be created.
   std::optional<std::string> pathForNailsDirectory();

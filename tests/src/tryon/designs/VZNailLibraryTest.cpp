@@ -1,5 +1,8 @@
 // The design library on its seeded SQLite file, and the design item's dictionary and paths.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include <nlohmann/json.hpp>
 #include <set>
@@ -48,14 +51,61 @@ TEST(VZNailLibrary, SeedsTheLibraryOnceAndNeverReplacesIt) {
   auto again = VZNailsDataBaseManager::defaultManager();
   EXPECT_NE(again.get(), lib.get());
   EXPECT_EQ(again->getAllServiceID()->size(), seeded->size() - 1) << "the existing file stays";
+}
 
-  // Even an empty file is kept as it is: the library then cannot be read.
-  ASSERT_TRUE(kit::fs::writeFileAtomic(db, ""));
-  kit::resetSingletonsForTests();
-  auto empty = VZNailsDataBaseManager::defaultManager();
-  EXPECT_EQ(kit::fs::readFile(db), std::string());
-  EXPECT_FALSE(empty->getAllNailsWithType(1).has_value());
-  EXPECT_FALSE(empty->writeToDataBaseWithItem(VZNailItem{}));
+TEST(VZNailLibrary, ADamagedLibraryIsKeptAsideAndSeededAgain) {
+  const std::string db = kit::fs::join(kit::Sandbox::library(), "nailsDateBase.sqlite");
+  const auto seed = kit::fs::readFile(*kit::Bundle::main().pathForResource("nailsDateBase", "sqlite"));
+  ASSERT_TRUE(seed && seed->size() >= 8192);
+  std::string random(seed->size(), '\0');
+  for (size_t i = 0; i < random.size(); ++i) random[i] = static_cast<char>((i * 7919 + 13) % 251);
+  struct Case {
+    const char* name;
+    std::function<void()> damage;
+  };
+  const Case cases[] = {
+      {"zero bytes", [&] { ASSERT_TRUE(kit::fs::writeFileAtomic(db, "")); }},
+      {"half written", [&] { ASSERT_TRUE(kit::fs::writeFileAtomic(db, seed->substr(0, seed->size() / 2))); }},
+      {"random bytes", [&] { ASSERT_TRUE(kit::fs::writeFileAtomic(db, random)); }},
+      {"a folder",
+       [&] {
+         ASSERT_TRUE(kit::fs::remove(db));
+         ASSERT_TRUE(kit::fs::createDirectory(kit::fs::join(db, "inside")));
+       }},
+      {"another table",
+       [&] {
+         auto lib = VZNailsDataBaseManager::defaultManager();
+         ASSERT_TRUE(lib->execSqlString("drop table nails; create table other (a)"));
+       }},
+      {"oversized",
+       [&] {
+         ASSERT_TRUE(kit::fs::writeFileAtomic(db, *seed));
+         ASSERT_EQ(::truncate(db.c_str(), 65 * 1024 * 1024), 0);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit::resetSingletonsForTests();
+    kit::fs::remove(db);
+    ASSERT_TRUE(kit::fs::writeFileAtomic(db, *seed));
+    c.damage();
+
+    kit::resetSingletonsForTests();
+    auto lib = VZNailsDataBaseManager::defaultManager();
+    ASSERT_EQ(lib->pathForNailsDB(), db);
+    EXPECT_EQ(kit::fs::readFile(db), *seed) << "the seed is copied again";
+    const auto designs = lib->getAllNailsWithType(1);
+    ASSERT_TRUE(designs);
+    EXPECT_GE(designs->size(), 5u);
+    EXPECT_TRUE(lib->writeToDataBaseWithItem(*downloaded("7", "new")));
+    int kept = 0;
+    for (const auto& name : kit::fs::list(kit::Sandbox::library())) {
+      if (name.rfind("nailsDateBase.sqlite.damaged-", 0) != 0) continue;
+      kit::fs::remove(kit::fs::join(kit::Sandbox::library(), name));
+      ++kept;
+    }
+    EXPECT_EQ(kept, 1) << "the damaged file is kept aside";
+  }
 }
 
 TEST(VZNailLibrary, TypedQueriesReturnTheirRowsNewestFirst) {
