@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "kit/core/Log.h"
 #include "kit/core/Singleton.h"
 #include "kit/stores/FileSystem.h"
 #include "lq/Convert.h"
@@ -29,14 +30,20 @@ std::string VZTagModel::catalogueFilePath() {
 
 void VZTagModel::refresh(VZSearchService& service, std::function<void(bool)> done) {
   auto session = GlobalDataModel::sharedInstance();
+  // A catalogue that cannot be read counts as none: it is kept aside and asked for whole again.
+  const bool stored = parse().has_value();
+  if (!stored && kit::fs::exists(catalogueFilePath())) {
+    if (const auto kept = kit::fs::setAside(catalogueFilePath()))
+      kit::logWarning("the tag catalogue could not be read; kept as " + *kept + " and fetched again");
+  }
   json parameters;
-  parameters["version"] = session->tag_version().value_or("-1");
+  parameters["version"] = stored ? session->tag_version().value_or("-1") : "-1";
   parameters["need_old"] = "0";
   service.checkTagVersion(
       parameters,
-      [session, done](const std::string&, const json& response) {
+      [session, done, stored](const std::string&, const json& response) {
         const auto version = memberText(member(response, "content"), "version");
-        if (version != session->tag_version()) {
+        if (!stored || version != session->tag_version()) {
           // The file first; the version is only recorded once the file holds that catalogue.
           if (kit::fs::writeFileAtomic(catalogueFilePath(), response.dump())) {
             session->setTag_version(version);

@@ -23,10 +23,12 @@ class VZTagModel : public kit::Object {
 
   // Asks the service for the catalogue ("version" the stored one, "-1" at first; "need_old" "0")
   // and, on a new version, writes the reply to the file and only then stores the version, so a
-  // failed write keeps the old file and version. `done` gets whether the check succeeded.
+  // failed write keeps the old file and version. A file that cannot be read (see parse) is kept
+  // aside and the catalogue asked for as at first ("-1") and written whatever its version.
+  // `done` gets whether the check succeeded.
   static void refresh(VZSearchService& service, std::function<void(bool succeeded)> done);
-  // The facets of the file; none when it cannot be read. A file without a usable "content" or
-  // "facets" gives an empty list.
+  // The facets of the file; none when there is no catalogue to read
+  // (VZFlagItem::catalogueFromFile).
   static std::optional<FlagList> parse();
   static std::string catalogueFilePath();
 

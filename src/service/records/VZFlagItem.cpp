@@ -1,6 +1,9 @@
 #include "service/records/VZFlagItem.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+
+#include "kit/core/Json.h"
 
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Sandbox.h"
@@ -26,14 +29,16 @@ std::string VZFlagItem::catalogueFilePath() {
 }
 
 std::optional<VZFlagItem::List> VZFlagItem::catalogueFromFile(const std::string& path) {
-  const auto file = kit::fs::readFile(path);
-  if (!file) return std::nullopt;
-  List list;
-  const json root = json::parse(*file, nullptr, false);
+  std::string file;
+  if (kit::fs::readStoredFile(path, kCatalogueBytes, file) != kit::fs::StoredRead::Read) return std::nullopt;
+  const json root = kit::parseJsonLimited(file);
   const json& content = member(root, "content");
   const auto base = memberText(content, "icon_base");
   const json& facets = member(content, "facets");
-  if (!facets.is_array()) return list;
+  if (!facets.is_array()) return std::nullopt;
+  if (!facets.empty() && std::none_of(facets.begin(), facets.end(), [](const json& f) { return f.is_object(); }))
+    return std::nullopt;
+  List list;
   for (const json& entry : facets) {
     if (!entry.is_object()) continue;
     auto top = facet(entry);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,9 +27,11 @@ class VZFlagItem : public kit::Object {
   // The tag catalogue file, "JsonFile.json" in the documents folder.
   static std::string catalogueFilePath();
   // The facets of a catalogue file ("content": "icon_base" and "facets", each with its
-  // "childFacets" and their "tags"); none when the file cannot be read, an empty list when it
-  // holds no usable "content" or "facets".
+  // "childFacets" and their "tags"; entries that are no objects are skipped); none when there is
+  // no catalogue to read: no file, something that is no file, a file past kCatalogueBytes, no
+  // JSON, no list of "facets" in its "content", or a list holding no facet at all.
   static std::optional<List> catalogueFromFile(const std::string& path);
+  static constexpr uint64_t kCatalogueBytes = uint64_t{8} * 1024 * 1024;
 
   // The tags a picker shows for this facet: those of its first sub-facet (none without one).
   const std::vector<std::shared_ptr<VZfacetItem>>& shownTags() const {

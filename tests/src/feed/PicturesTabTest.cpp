@@ -28,7 +28,7 @@ class PicturesTab : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    service.onJson("mapi/check_tag_update", answer({{"version", 12}, {"tags", {"a"}}}));
+    service.onJson("mapi/check_tag_update", answer({{"version", 12}, {"facets", json::array()}, {"tags", {"a"}}}));
     service.onJson("mapi/get_hot_post_list", page(1, 12));
     service.onJson("mapi/get_hot_shows", page(100, 5));
     service.onJson("mapi/lotto", page(200, 4));
@@ -54,7 +54,7 @@ TEST_F(PicturesTab, TheCatalogueIsAskedForFromMinusOneAndNotRewrittenOnAnEqualVe
   EXPECT_EQ(json::parse(catalogue())["content"]["tags"], json({"a"})) << "the catalogue is written before its version";
 
   // The next launch asks with 12; an answer of the same version leaves the file as it was.
-  service.onJson("mapi/check_tag_update", answer({{"version", 12}, {"tags", {"b"}}}));
+  service.onJson("mapi/check_tag_update", answer({{"version", 12}, {"facets", json::array()}, {"tags", {"b"}}}));
   auto again = kit::make<VZPrettyPicturesVC>();
   again->initWithShowBackButton(false);
   again->view();

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "PublishScreenFixture.h"
+#include "kit/stores/FileSystem.h"
+#include "kit/stores/Sandbox.h"
 #include "search/VZSearchService.h"
 #include "service/records/VZFlagItem.h"
 #include "service/session/GlobalDataModel.h"
@@ -58,22 +61,70 @@ TEST_F(TagCatalogue, AFailedWriteKeepsTheOldFileAndVersionSoTheNextCheckFetchesA
   service.onJson("mapi/check_tag_update", reply("5", standardFacets()).dump());
   ASSERT_TRUE(refresh());
   const std::string old = catalogueFile();
-  // The documents folder refuses the new file: the catalogue's path is taken by a folder for a while.
-  const auto path = VZTagModel::catalogueFilePath();
-  std::filesystem::rename(path, path + ".kept");
-  std::filesystem::create_directory(path);
-  std::filesystem::create_directory(path + "/in-the-way");
+  // The documents folder refuses the new file: a file takes the folder's place for a while.
+  const std::string documents = kit::Sandbox::documents();
+  std::filesystem::rename(documents, documents + ".kept");
+  ASSERT_TRUE(kit::fs::writeFileAtomic(documents, "no folder"));
   service.onJson("mapi/check_tag_update", reply("7", json::array()).dump());
   EXPECT_TRUE(refresh());
   EXPECT_EQ(storedVersion(), "5") << "the version is only stored with its file";
-  std::filesystem::remove_all(path);
-  std::filesystem::rename(path + ".kept", path);
+  std::filesystem::remove_all(documents);
+  std::filesystem::rename(documents + ".kept", documents);
   EXPECT_EQ(catalogueFile(), old);
 
   ASSERT_TRUE(refresh());
   EXPECT_EQ(requestsTo("mapi/check_tag_update").back().field("version"), "5");
   EXPECT_EQ(storedVersion(), "7");
   EXPECT_TRUE(VZTagModel::parse()->empty());
+}
+
+TEST_F(TagCatalogue, ADamagedFileIsKeptAsideAndTheCatalogueFetchedAgain) {
+  const std::string whole = reply("5", standardFacets()).dump();
+  const auto path = VZTagModel::catalogueFilePath();
+  struct Row {
+    const char* why;
+    std::function<void()> damage;
+  } rows[] = {
+      {"zero bytes", [&] { writeCatalogue(""); }},
+      {"half written", [&] { writeCatalogue(whole.substr(0, whole.size() / 2)); }},
+      {"random bytes", [&] { writeCatalogue(std::string("\x93\x01\xfe{\x00\x7f", 6)); }},
+      {"a folder",
+       [&] {
+         std::filesystem::remove(path);
+         std::filesystem::create_directories(path + "/inside");
+       }},
+      {"the wrong shape", [&] { writeCatalogue(R"({"content":{"version":"5","facets":{"颜色":1}}})"); }},
+      {"oversized",
+       [&] {
+         json big = reply("5", standardFacets());
+         big["pad"] = std::string(VZFlagItem::kCatalogueBytes, 'x');
+         writeCatalogue(big.dump());
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    std::filesystem::remove_all(path);
+    for (const auto& name : kit::fs::list(kit::Sandbox::documents())) {
+      if (name.rfind("JsonFile.json.damaged-", 0) == 0)
+        std::filesystem::remove_all(kit::Sandbox::documents() + "/" + name);
+    }
+    service.onJson("mapi/check_tag_update", whole);
+    ASSERT_TRUE(refresh());
+    ASSERT_EQ(storedVersion(), "5");
+    row.damage();
+
+    const size_t asked = requestsTo("mapi/check_tag_update").size();
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(requestsTo("mapi/check_tag_update").at(asked).field("version"), "-1") << "asked for as at first";
+    EXPECT_EQ(catalogueFile(), whole) << "written again though the version is the stored one";
+    auto flags = VZTagModel::parse();
+    ASSERT_TRUE(flags);
+    EXPECT_EQ(flags->size(), 3u);
+    size_t kept = 0;
+    for (const auto& name : kit::fs::list(kit::Sandbox::documents()))
+      kept += name.rfind("JsonFile.json.damaged-", 0) == 0;
+    EXPECT_EQ(kept, 1u);
+  }
 }
 
 TEST_F(TagCatalogue, ParsingReadsOnlyTheFirstLevelsAndSurvivesBadFiles) {
@@ -120,10 +171,11 @@ TEST_F(TagCatalogue, ParsingReadsOnlyTheFirstLevelsAndSurvivesBadFiles) {
               {R"({"content":{"facets":[1,"a",null]}})", "facets not objects"}};
   for (const Row& row : rows) {
     writeCatalogue(row.file);
-    auto list = VZTagModel::parse();
-    ASSERT_TRUE(list) << row.why;
-    EXPECT_TRUE(list->empty()) << row.why;
+    EXPECT_FALSE(VZTagModel::parse()) << row.why << ": no catalogue to show";
   }
+  writeCatalogue(R"({"content":{"facets":[]}})");
+  ASSERT_TRUE(VZTagModel::parse());
+  EXPECT_TRUE(VZTagModel::parse()->empty()) << "an empty catalogue is one";
   std::filesystem::remove(VZTagModel::catalogueFilePath());
   EXPECT_FALSE(VZTagModel::parse()) << "no file: nothing to show";
 }
