@@ -5,6 +5,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
 #include "foundation/views/VZPlainView.h"
@@ -12,6 +13,7 @@
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
+#include "kit/core/Log.h"
 #include "kit/core/Notification.h"
 #include "kit/core/RunLoop.h"
 #include "kit/screens/NavigationBar.h"
@@ -191,11 +193,7 @@ void VZPostNewController::buildPage() {
   const kit::EdgeInsets inset = inputTextView_->textContainerInset();
   inputTextView_->setTextContainerInset({inset.top, kBodyMargin, inset.bottom, kBodyMargin});
   inputTextView_->setDelegate(textDelegate);
-  if (auto draft = kit::Archiver::unarchiveObjectWithFile(draftPath(kDraftName))) {
-    if (draft->is_object() && draft->contains(kDraftName) && (*draft)[kDraftName].is_string()) {
-      inputTextView_->setText((*draft)[kDraftName].get<std::string>());
-    }
-  }
+  if (auto draft = readDescribe(kDraftName)) inputTextView_->setText(*draft);
   baseScro_->addSubview(inputTextView_);
   const double bodyBottom = inputTextView_->frame().maxY();
   inputCountLabel_ = vzlabel::clear({w - 50, bodyBottom - 20, 50, 20}, 10, kHintColor);
@@ -277,7 +275,11 @@ void VZPostNewController::viewWillDisappear(bool animated) {
 }
 
 void VZPostNewController::didReceiveMemoryWarning() {
-  if (inputTextView_) saveDescribe(inputTextView_->text(), kDraftName);
+  // A body that could not be kept as the draft keeps its page's views, and her text with them.
+  if (inputTextView_ && !saveDescribe(inputTextView_->text(), kDraftName)) {
+    clearMemory();
+    return;
+  }
   const bool offScreen = isViewLoaded() && !view()->window();
   VZBaseVC::didReceiveMemoryWarning();
   if (offScreen) dropViews();
@@ -308,13 +310,42 @@ void VZPostNewController::dropViews() {
 }
 
 void VZPostNewController::goBack() {
-  if (inputTextView_) saveDescribe(inputTextView_->text(), kDraftName);
+  if (inputTextView_ && !saveDescribe(inputTextView_->text(), kDraftName)) {
+    // The page stays with her text, once: going back again leaves it unsaved, as she was told.
+    if (!draftNotSavedShown_) {
+      draftNotSavedShown_ = true;
+      showErrorTip(*this, kDraftNotSaved);
+      return;
+    }
+  }
   if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
 }
 
-void VZPostNewController::saveDescribe(const std::optional<std::string>& text, const std::string& name) {
-  if (!text) return;
-  kit::Archiver::archiveRootObject(json{{kDraftName, *text}}, draftPath(name));
+bool VZPostNewController::saveDescribe(const std::optional<std::string>& text, const std::string& name) {
+  if (!text) return true;
+  const std::string data = kit::Archiver::archivedData(json{{kDraftName, *text}});
+  if (!data.empty() && kit::fs::writeStoredFile(draftPath(name), data)) {
+    draftNotSavedShown_ = false;
+    return true;
+  }
+  kit::logWarning("the draft could not be written to " + draftPath(name));
+  return false;
+}
+
+std::optional<std::string> VZPostNewController::readDescribe(const std::string& name) {
+  const std::string path = draftPath(name);
+  std::string data;
+  const auto read = kit::fs::readStoredFile(path, kDraftBytes, data);
+  if (read == kit::fs::StoredRead::Missing) return std::nullopt;
+  if (read == kit::fs::StoredRead::Read) {
+    const auto draft = kit::Archiver::unarchive(data);
+    if (draft && draft->is_object()) {
+      const auto text = draft->find(kDraftName);
+      if (text != draft->end() && text->is_string()) return text->get<std::string>();
+    }
+  }
+  if (const auto kept = kit::fs::setAside(path)) kit::logWarning("the draft could not be read; kept as " + *kept);
+  return std::nullopt;
 }
 
 void VZPostNewController::dismissKeyBoard() {

@@ -78,8 +78,12 @@ class VZPostNewController : public VZBaseVC, public takePictureDelegate {
   void selectStoreArea();
   void onTableViewCellSelected(const std::shared_ptr<VZShopProfileItem>& shop);
   void clearStoreName();
-  // Writes the body as the draft under the name (nothing for no text).
-  void saveDescribe(const std::optional<std::string>& text, const std::string& name);
+  // Writes the body as the draft under the name (nothing for no text); false when it could not
+  // be written. Going back after a failed write tells so (kDraftNotSaved) and keeps the page once.
+  bool saveDescribe(const std::optional<std::string>& text, const std::string& name);
+  // The draft's body; nothing without one. A draft that cannot be read (past kDraftBytes, no
+  // archive of a body) is kept aside under a dated name.
+  static std::optional<std::string> readDescribe(const std::string& name);
   // The login page, without signing the session out first.
   void showLoginVC(bool isChangeTab) override;
   void dismissKeyBoard();
@@ -159,10 +163,13 @@ class VZPostNewController : public VZBaseVC, public takePictureDelegate {
   const std::shared_ptr<VZSelectImageTypeView>& selectImageTypeView() const { return selectImageTypeView_; }
   // Where the draft of the body lives.
   static std::string draftPath(const std::string& name);
+  // A draft larger than this is no draft of a body.
+  static constexpr uint64_t kDraftBytes = uint64_t{1} * 1024 * 1024;
 
  private:
   // The name the body's draft is kept under.
   static constexpr const char* kDraftName = "describe";
+  static constexpr const char* kDraftNotSaved = "草稿保存失败";
   // A slot's value as "%@" writes it ("(null)" when missing).
   static std::string slotText(const nlohmann::json& slot, const char* key);
   // The collaborators, made on first use.
@@ -201,6 +208,7 @@ class VZPostNewController : public VZBaseVC, public takePictureDelegate {
   std::shared_ptr<VZPostService> postService_;
   std::shared_ptr<Round> round_;
   bool isCreating_ = false;
+  bool draftNotSavedShown_ = false;
   // The body as sent with the post, for its share.
   std::string postText_;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "kit/core/Log.h"
 #include "kit/core/Singleton.h"
 #include "kit/stores/Archiver.h"
 #include "kit/stores/FileSystem.h"
@@ -19,28 +20,37 @@ std::string DBManager::path(int64_t kind) const {
 }
 
 std::optional<std::vector<std::string>> DBManager::getHistory(int64_t kind) const {
-  auto root = kit::Archiver::unarchiveObjectWithFile(path(kind));
-  if (!root || !root->is_object()) return std::nullopt;
-  auto found = root->find(std::to_string(kind));
-  if (found == root->end() || !found->is_array()) return std::nullopt;
+  std::string data;
+  const auto read = kit::fs::readStoredFile(path(kind), kFileBytes, data);
+  if (read == kit::fs::StoredRead::Missing) return std::nullopt;
+  auto root = read == kit::fs::StoredRead::Read ? kit::Archiver::unarchive(data) : std::nullopt;
+  const json* list = root && root->is_object() ? &(*root)[std::to_string(kind)] : nullptr;
+  if (!list || !list->is_array()) {
+    if (const auto kept = kit::fs::setAside(path(kind)))
+      kit::logWarning("a search history could not be read; kept as " + *kept);
+    return std::nullopt;
+  }
   std::vector<std::string> texts;
-  for (const json& text : *found)
+  for (const json& text : *list)
     if (text.is_string()) texts.push_back(text.get<std::string>());
   return texts;
 }
 
-void DBManager::saveSearchHistory(int64_t kind, const std::string& text) {
+bool DBManager::saveSearchHistory(int64_t kind, const std::string& text) {
   std::vector<std::string> texts = getHistory(kind).value_or(std::vector<std::string>{});
   texts.erase(std::remove(texts.begin(), texts.end(), text), texts.end());
   texts.insert(texts.begin(), text);
   if (texts.size() > kMaxCount) texts.resize(kMaxCount);
-  saveHistoryArray(kind, texts);
+  return saveHistoryArray(kind, texts);
 }
 
 bool DBManager::saveHistoryArray(int64_t kind, const std::vector<std::string>& texts) {
   json root = json::object();
   root[std::to_string(kind)] = texts;
-  return kit::Archiver::archiveRootObject(root, path(kind));
+  const std::string data = kit::Archiver::archivedData(root);
+  if (!data.empty() && kit::fs::writeStoredFile(path(kind), data)) return true;
+  kit::logWarning("a search history could not be written to " + path(kind));
+  return false;
 }
 
 void DBManager::deleteAllHistory(int64_t kind) {

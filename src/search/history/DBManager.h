@@ -23,17 +23,21 @@ class DBManager : public kit::Object {
   static constexpr int64_t kGroupDeals = 5;
   static constexpr int64_t kStyles = 6;
   static constexpr size_t kMaxCount = 20;
+  static constexpr uint64_t kFileBytes = uint64_t{1} * 1024 * 1024;
 
   static std::shared_ptr<DBManager> defaultDBManager();
 
   // Full path of the kind's file.
   std::string path(int64_t kind) const;
-  // The kind's texts, newest first; nothing when the kind has no file or the file cannot be read.
+  // The kind's texts, newest first; nothing when the kind has no file or the file cannot be read
+  // (no file, past kFileBytes, no list of the kind), which is then kept aside under a dated name.
   std::optional<std::vector<std::string>> getHistory(int64_t kind) const;
   // Puts the text first in the kind's list: a text already listed moves to the front and the
-  // others keep their order; past 20 texts the oldest is dropped. Texts compare exactly.
-  void saveSearchHistory(int64_t kind, const std::string& text);
-  // Writes the array as the kind's whole list (atomically); false when the write failed.
+  // others keep their order; past 20 texts the oldest is dropped. Texts compare exactly. False
+  // when the list could not be written.
+  bool saveSearchHistory(int64_t kind, const std::string& text);
+  // Writes the array as the kind's whole list (atomically; a folder in the file's place is set
+  // aside); false when the write failed.
   bool saveHistoryArray(int64_t kind, const std::vector<std::string>& texts);
   // Deletes the kind's file; a missing file is no failure.
   void deleteAllHistory(int64_t kind);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <opencv2/core.hpp>
@@ -18,6 +19,8 @@
 #include "kit/graphics/ImageCV.h"
 #include "kit/graphics/Renderer.h"
 #include "kit/screens/NavigationController.h"
+#include "kit/stores/FileSystem.h"
+#include "kit/stores/Sandbox.h"
 #include "kit/stores/UserDefaults.h"
 #include "kit/system/Device.h"
 #include "kit/text/Text.h"
@@ -220,6 +223,82 @@ TEST_F(PublishPage, TheBodyComesBackFromTheDraftButTheTitleDoesNot) {
   ASSERT_TRUE(again->inputTextView());
   EXPECT_EQ(again->inputTextView()->text(), "改过的正文");
   EXPECT_TRUE(again->gridView());
+}
+
+TEST_F(PublishPage, ADraftThatCannotBeSavedIsToldAndTheBodyStaysOnThePage) {
+  auto tipText = [&] {
+    auto view = window->viewWithTag(kTipViewTag);
+    auto label = view ? std::dynamic_pointer_cast<kit::Label>(view->viewWithTag(kHUDLabelTag)) : nullptr;
+    return label ? label->text() : "";
+  };
+  // The documents folder cannot be written: a file takes its place.
+  const std::string documents = kit::Sandbox::documents();
+  ASSERT_TRUE(kit::fs::remove(documents));
+  ASSERT_TRUE(kit::fs::writeFileAtomic(documents, "no folder"));
+  auto page = open(pictures(1));
+  page->inputTextView()->setText(std::string("先涂底油再画花"));
+  page->goBack();
+  lqtest::clock().advance(1);
+  EXPECT_EQ(tipText(), "草稿保存失败");
+  EXPECT_EQ(nav->topViewController(), page) << "the page stays with her text";
+  EXPECT_EQ(page->inputTextView()->text(), "先涂底油再画花");
+  // Off screen, a memory warning keeps the views of a body that was not saved.
+  auto other = kit::make<VZBaseVC>();
+  other->initWithShowBackButton(true);
+  nav->pushViewController(other, false);
+  lqtest::clock().advance(1);
+  kit::input::memoryWarning();
+  EXPECT_TRUE(page->isViewLoaded());
+  nav->popViewControllerAnimated(false);
+  lqtest::clock().advance(2);
+  page->goBack();
+  lqtest::clock().advance(1);
+  EXPECT_NE(nav->topViewController(), page) << "told once, going back again leaves";
+
+  // A folder in the draft's place is set aside and the draft written.
+  ASSERT_TRUE(kit::fs::remove(documents));
+  const std::string draft = VZPostNewController::draftPath("describe");
+  ASSERT_TRUE(kit::fs::createDirectory(kit::fs::join(draft, "inside")));
+  page = open(pictures(1));
+  page->inputTextView()->setText(std::string("换个颜色"));
+  page->goBack();
+  lqtest::clock().advance(1);
+  EXPECT_NE(nav->topViewController(), page);
+  EXPECT_EQ(open(pictures(1))->inputTextView()->text(), "换个颜色");
+}
+
+TEST_F(PublishPage, ADamagedDraftIsKeptAsideAndTheBodyStartsEmpty) {
+  const std::string draft = VZPostNewController::draftPath("describe");
+  const std::string whole = R"({"describe":"先涂底油再画花"})";
+  struct Row {
+    const char* why;
+    std::function<void()> damage;
+  } rows[] = {
+      {"zero bytes", [&] { ASSERT_TRUE(kit::fs::writeFileAtomic(draft, "")); }},
+      {"half written", [&] { ASSERT_TRUE(kit::fs::writeFileAtomic(draft, whole.substr(0, 10))); }},
+      {"random bytes", [&] { ASSERT_TRUE(kit::fs::writeFileAtomic(draft, std::string("\x93\x01\xfe{\x00", 5))); }},
+      {"a folder", [&] { ASSERT_TRUE(kit::fs::createDirectory(kit::fs::join(draft, "inside"))); }},
+      {"the wrong shape", [&] { ASSERT_TRUE(kit::fs::writeFileAtomic(draft, R"({"describe":["先涂底油"]})")); }},
+      {"oversized",
+       [&] {
+         const std::string body(VZPostNewController::kDraftBytes, 'x');
+         ASSERT_TRUE(kit::fs::writeFileAtomic(draft, R"({"describe":")" + body + R"("})"));
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    ASSERT_TRUE(kit::fs::remove(kit::Sandbox::documents()));
+    row.damage();
+    auto page = open(pictures(1));
+    EXPECT_EQ(page->inputTextView()->text(), "");
+    size_t kept = 0;
+    for (const auto& name : kit::fs::list(kit::Sandbox::documents())) kept += name.rfind("describe.damaged-", 0) == 0;
+    EXPECT_EQ(kept, 1u);
+    page->inputTextView()->setText(std::string("换个颜色"));
+    page->goBack();
+    lqtest::clock().advance(1);
+    EXPECT_EQ(open(pictures(1))->inputTextView()->text(), "换个颜色") << "a new draft is written";
+  }
 }
 
 TEST_F(PublishPage, TheGridHasAnAddTileWhileThereIsRoomAndGrowsByRows) {

@@ -91,14 +91,49 @@ TEST(SearchHistoryStore, OneFilePerKindReadBackAfterARestart) {
   EXPECT_EQ(historyOf(DBManager::kStyles), Texts{"款"}) << "other kinds untouched";
 }
 
-TEST(SearchHistoryStore, ACorruptFileReadsAsNoHistoryAndASaveStartsAnew) {
-  for (const std::string body : {"not json", R"({"2":"text"})", R"(["x"])", R"({"1":["x"]})"}) {
-    SCOPED_TRACE(body);
-    ASSERT_TRUE(kit::fs::writeFileAtomic(store()->path(DBManager::kUsers), body));
+TEST(SearchHistoryStore, ADamagedFileIsKeptAsideAndASaveStartsAnew) {
+  const std::string file = store()->path(DBManager::kUsers);
+  const std::string whole = R"({"2":["美甲店","法式"]})";
+  struct Row {
+    const char* why;
+    std::string body;  // written as the file, unless a folder takes its place
+    bool folder;
+  } rows[] = {
+      {"zero bytes", "", false},
+      {"half written", whole.substr(0, whole.size() / 2), false},
+      {"random bytes", std::string("\x93\x01\xfe{\x00", 5), false},
+      {"a folder", "", true},
+      {"not the kind's list", R"({"2":"text"})", false},
+      {"a list of no kind", R"(["x"])", false},
+      {"another kind's list", R"({"1":["x"]})", false},
+      {"oversized", R"({"2":[")" + std::string(DBManager::kFileBytes, 'x') + R"("]})", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    ASSERT_TRUE(kit::fs::remove(kit::Sandbox::caches()));
+    if (row.folder) {
+      ASSERT_TRUE(kit::fs::createDirectory(kit::fs::join(file, "inside")));
+    } else {
+      ASSERT_TRUE(kit::fs::writeFileAtomic(file, row.body));
+    }
     EXPECT_FALSE(store()->getHistory(DBManager::kUsers));
-    store()->saveSearchHistory(DBManager::kUsers, "u");
+    size_t kept = 0;
+    for (const auto& name : kit::fs::list(kit::Sandbox::caches())) kept += name.rfind("2.plist.damaged-", 0) == 0;
+    EXPECT_EQ(kept, 1u);
+    EXPECT_TRUE(store()->saveSearchHistory(DBManager::kUsers, "u"));
     EXPECT_EQ(historyOf(DBManager::kUsers), Texts{"u"});
   }
+
+  // A folder in the file's place when saving is set aside too; a folder that cannot be written fails.
+  ASSERT_TRUE(kit::fs::remove(file));
+  ASSERT_TRUE(kit::fs::createDirectory(kit::fs::join(file, "inside")));
+  EXPECT_TRUE(store()->saveHistoryArray(DBManager::kUsers, {"v"}));
+  EXPECT_EQ(historyOf(DBManager::kUsers), Texts{"v"});
+  const std::string caches = kit::Sandbox::caches();
+  ASSERT_TRUE(kit::fs::remove(caches));
+  ASSERT_TRUE(kit::fs::writeFileAtomic(caches, "no folder"));
+  EXPECT_FALSE(store()->saveSearchHistory(DBManager::kUsers, "w"));
+  ASSERT_TRUE(kit::fs::remove(caches));
 }
 
 class Delegate : public searchHistoryViewDelegate {
