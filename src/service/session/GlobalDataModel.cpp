@@ -4,6 +4,8 @@
 
 #include "kit/core/Make.h"
 #include "kit/core/Singleton.h"
+#include "kit/stores/FileSystem.h"
+#include "kit/stores/Sandbox.h"
 #include "kit/stores/UserDefaults.h"
 #include "lq/Convert.h"
 #include "lq/data/DiskCache.h"
@@ -162,4 +164,10 @@ void GlobalDataModel::loginOut() {
   lq::DiskCache::globalCache()->removeAllObjects();
   // The kept technician application belongs to this account.
   vznailerfiles::removeAll();
+  // So do the documents it left: the publish page's unfinished post ("describe", "money") and the
+  // saved order names; the next account starts without them.
+  for (const char* name : {"describe", "money", "userOrderName"}) {
+    const std::string path = kit::fs::join(kit::Sandbox::documents(), name);
+    if (kit::fs::exists(path)) kit::fs::remove(path);
+  }
 }

@@ -27,7 +27,8 @@ class GlobalDataModel {
 
   // Rewrites the text, number and dictionary properties to their stores.
   void archive();
-  // Clears the user's fields (and the offline answers, so one account never sees another's).
+  // Clears the user's fields (and the offline answers, the publish page's draft and the saved
+  // order names, so one account never sees another's).
   void loginOut();
   bool isLogin() const { return userSession_.has_value() && userId_.has_value(); }
   bool isNetworkReachable() const { return networkModel_ && networkModel_->networkStatus() != 0; }

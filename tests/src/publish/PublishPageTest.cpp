@@ -225,6 +225,17 @@ TEST_F(PublishPage, TheBodyComesBackFromTheDraftButTheTitleDoesNot) {
   EXPECT_TRUE(again->gridView());
 }
 
+TEST_F(PublishPage, LoggingOutDropsTheDraft) {
+  auto page = open(pictures(1));
+  page->inputTextView()->setText(std::string("甲的正文"));
+  page->goBack();
+  lqtest::clock().advance(1);
+  ASSERT_EQ(open(pictures(1))->inputTextView()->text(), "甲的正文");
+  GlobalDataModel::sharedInstance()->loginOut();
+  EXPECT_EQ(open(pictures(1))->inputTextView()->text(), "") << "the next account starts with an empty body";
+  EXPECT_FALSE(kit::fs::exists(VZPostNewController::draftPath("describe")));
+}
+
 TEST_F(PublishPage, ADraftThatCannotBeSavedIsToldAndTheBodyStaysOnThePage) {
   auto tipText = [&] {
     auto view = window->viewWithTag(kTipViewTag);
