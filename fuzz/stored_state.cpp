@@ -57,6 +57,7 @@ void loadSession() {
   (void)session->user_sex();
   (void)session->last_storeDic();
   session->archive();
+  kit::UserDefaults::standard().synchronize();
 }
 
 void diskCacheEntry(const std::string& key, const std::string& bytes) {

@@ -1,6 +1,7 @@
 #include "kit/stores/FileSystem.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -149,6 +150,9 @@ std::optional<std::string> setAside(const std::string& path, const std::string& 
 }
 
 bool writeFileAtomic(const std::string& path, const std::string& data, unsigned mode) {
+  // Past a limit on the size of files a write fails (EFBIG) rather than the process being ended.
+  static const bool sizeSignalIgnored = [] { return ::signal(SIGXFSZ, SIG_IGN) != SIG_ERR; }();
+  (void)sizeSignalIgnored;
   std::string dir = deletingLastPathComponent(path);
   if (!dir.empty() && !createDirectory(dir)) return false;
   static thread_local std::mt19937_64 rng{std::random_device{}()};

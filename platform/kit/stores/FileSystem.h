@@ -37,7 +37,8 @@ StoredRead readStoredFile(const std::string& path, uint64_t maxBytes, std::strin
 // nothing when it could not be moved.
 std::optional<std::string> setAside(const std::string& path, const std::string& mark = "damaged");
 // Writes through a temporary file in the same folder, fsync and rename: a reader sees the old
-// content or the new one, never a part. Creates the folder when missing.
+// content or the new one, never a part. Creates the folder when missing. Past a limit on the size
+// of files the write fails: the first write has the process ignore SIGXFSZ.
 bool writeFileAtomic(const std::string& path, const std::string& data, unsigned mode = 0644);
 // writeFileAtomic for a stored file of the application's own: something that is no file (a
 // folder) in the file's place is set aside (setAside) and the write tried once more.

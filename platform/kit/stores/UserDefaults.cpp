@@ -4,9 +4,9 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
-#include "kit/core/Clock.h"
 #include "kit/core/Json.h"
 #include "kit/core/Log.h"
+#include "kit/core/RunLoop.h"
 #include "kit/stores/Bundle.h"
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Sandbox.h"
@@ -14,9 +14,14 @@
 
 namespace kit {
 namespace {
+// Far past what the application keeps there: a larger file is no store of ours.
+constexpr uint64_t kFileBytes = uint64_t{8} * 1024 * 1024;
+
 struct State {
   std::recursive_mutex mu;
   bool loaded = false;
+  // Changes not yet written: a burst of changes is written once, on the next turn of the loop.
+  bool dirty = false;
   std::string path;
   nlohmann::json values = nlohmann::json::object();
   nlohmann::json registered = nlohmann::json::object();
@@ -37,24 +42,34 @@ State& loaded() {
   std::string path = pathNow();
   if (s.loaded && s.path == path) return s;
   s.loaded = true;
+  s.dirty = false;
   s.path = path;
   s.values = nlohmann::json::object();
-  auto text = fs::readFile(path);
-  if (!text) return s;
-  auto j = parseJsonLimited(*text);
+  std::string text;
+  const auto read = fs::readStoredFile(path, kFileBytes, text);
+  if (read == fs::StoredRead::Missing) return s;
+  auto j = read == fs::StoredRead::Read ? parseJsonLimited(text) : nlohmann::json(nlohmann::json::value_t::discarded);
   if (j.is_object()) {
     s.values = std::move(j);
+  } else if (auto kept = fs::setAside(path, "corrupt")) {
+    logWarning("user defaults file was unreadable; kept as " + *kept + " and started empty");
   } else {
-    std::string kept = path + ".corrupt-" + std::to_string(static_cast<int64_t>(RealClock().date()));
-    fs::move(path, kept);
-    logWarning("user defaults file was unreadable; kept as " + kept + " and started empty");
+    logWarning("user defaults file was unreadable and could not be moved aside; started empty");
   }
   return s;
 }
 
-void persist(State& s) {
+bool persist(State& s) {
   auto text = jsonText(s.values);
-  if (!text || !fs::writeFileAtomic(s.path, *text, 0600)) logWarning("could not write the user defaults");
+  s.dirty = !(text && fs::writeStoredFile(s.path, *text, 0600));
+  if (s.dirty) logWarning("could not write the user defaults");
+  return !s.dirty;
+}
+
+bool flush() {
+  std::lock_guard lock(state().mu);
+  auto& s = state();
+  return !s.loaded || !s.dirty || s.path != pathNow() || persist(s);
 }
 
 const nlohmann::json* find(const std::string& key) {
@@ -84,7 +99,8 @@ bool UserDefaults::setObject(const std::string& key, const nlohmann::json& value
     }
     s.values[key] = value;
   }
-  persist(s);
+  s.dirty = true;
+  RunLoop::main().post([] { flush(); });
   return true;
 }
 
@@ -169,8 +185,13 @@ std::string UserDefaults::filePath() const {
   return loaded().path;
 }
 
+bool UserDefaults::synchronize() {
+  return flush();
+}
+
 void UserDefaults::reloadForTests() {
   std::lock_guard lock(state().mu);
+  flush();
   state().loaded = false;
   state().registered = nlohmann::json::object();
   state().values = nlohmann::json::object();

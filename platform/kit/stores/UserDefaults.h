@@ -7,8 +7,10 @@
 
 namespace kit {
 
-// The user defaults: a JSON file in Library/Preferences, written atomically on every change.
-// A corrupt file is moved aside (kept), reported on stderr, and the store starts empty.
+// The user defaults: a JSON file in Library/Preferences, written atomically once per burst of
+// changes (on the next turn of the main loop, or at synchronize). A corrupt file, one past 8 MB
+// or something that is no file in its place is moved aside (kept under a dated name), reported on
+// stderr, and the store starts empty.
 class UserDefaults {
  public:
   static UserDefaults& standard();
@@ -33,10 +35,12 @@ class UserDefaults {
 
   // Defaults answered when a key has no stored value; never written to the file.
   void registerDefaults(const nlohmann::json& defaults);
-  bool synchronize() { return true; }
+  // Writes the changes not yet written now; false when the write failed (they are kept in memory).
+  bool synchronize();
 
   std::string filePath() const;
-  // Forgets the in-memory state and reads the file again on next use, as a restart does.
+  // Writes what is pending, forgets the in-memory state and reads the file again on next use, as a
+  // restart after the application ended does.
   void reloadForTests();
 
  private:

@@ -11,6 +11,7 @@
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Keychain.h"
 #include "kit/stores/Sandbox.h"
+#include "kit/stores/UserDefaults.h"
 #include "kit/web/URLRequest.h"
 
 namespace kit {
@@ -159,6 +160,8 @@ void Application::injectWillResignActive() {
 void Application::injectDidEnterBackground() {
   if (auto d = delegate_) d->applicationDidEnterBackground(*this);
   NotificationCenter::defaultCenter().post(kApplicationDidEnterBackgroundNotification, {}, this);
+  // An application in the background may be ended without a word: what it changed is written now.
+  UserDefaults::standard().synchronize();
 }
 
 void Application::injectWillEnterForeground() {
@@ -168,6 +171,7 @@ void Application::injectWillEnterForeground() {
 
 void Application::injectWillTerminate() {
   if (auto d = delegate_) d->applicationWillTerminate(*this);
+  UserDefaults::standard().synchronize();
 }
 
 void Application::injectMemoryWarning() {

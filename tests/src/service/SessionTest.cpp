@@ -73,6 +73,7 @@ TEST(Session, ValuesSurviveARestartAndSecretsStayOutOfTheDefaults) {
   gdm->setWeiboToken(secrets[4]);
   gdm->setWxToken(secrets[5]);
 
+  ASSERT_TRUE(kit::UserDefaults::standard().synchronize());
   auto file = kit::fs::readFile(kit::UserDefaults::standard().filePath()).value_or("");
   for (const char* key :
        {"\"loginName\"", "\"lastpaynumber\"", "\"tagVersion\"", "\"helpmark2\"", "\"laststoredic\""}) {

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "kit/core/Log.h"
+#include "kit/core/RunLoop.h"
 #include "kit/media/PhotoLibrary.h"
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Keychain.h"
@@ -49,6 +55,7 @@ TEST(UserDefaults, RegisteredDefaultsAnswerButAreNotStored) {
   d.registerDefaults({{"sound", true}});
   EXPECT_TRUE(d.boolForKey("sound"));
   d.setInteger("other", 1);
+  ASSERT_TRUE(d.synchronize());
   auto text = kit::fs::readFile(d.filePath());
   ASSERT_TRUE(text);
   EXPECT_EQ(text->find("sound"), std::string::npos);
@@ -57,6 +64,7 @@ TEST(UserDefaults, RegisteredDefaultsAnswerButAreNotStored) {
 TEST(UserDefaults, CorruptFileYieldsEmptyStoreAndAKeptCopy) {
   auto& d = kit::UserDefaults::standard();
   d.setString("userId", "1001");
+  ASSERT_TRUE(d.synchronize());
   std::string path = d.filePath();
   ASSERT_TRUE(kit::fs::writeFileAtomic(path, "{ not json"));
   d.reloadForTests();
@@ -73,6 +81,85 @@ TEST(UserDefaults, CorruptFileYieldsEmptyStoreAndAKeptCopy) {
   d.setString("after", "ok");  // the store goes on working
   d.reloadForTests();
   EXPECT_EQ(d.stringForKey("after"), "ok");
+}
+
+// The names of the folder's entries that start with the prefix.
+std::vector<std::string> keptAs(const std::string& folder, const std::string& prefix) {
+  std::vector<std::string> names;
+  for (const auto& name : kit::fs::list(folder))
+    if (name.rfind(prefix, 0) == 0) names.push_back(name);
+  return names;
+}
+
+TEST(UserDefaults, ADamagedFileIsKeptAsideAndTheOtherStoresStay) {
+  auto& d = kit::UserDefaults::standard();
+  const std::string path = d.filePath();
+  const std::string folder = kit::fs::deletingLastPathComponent(path);
+  const std::string whole = R"({"userId":"1001","tagVersion":"5"})";
+  struct Row {
+    const char* why;
+    std::function<void()> damage;
+  } rows[] = {
+      {"zero bytes", [&] { ASSERT_TRUE(kit::fs::writeFileAtomic(path, "")); }},
+      {"half written", [&] { ASSERT_TRUE(kit::fs::writeFileAtomic(path, whole.substr(0, whole.size() / 2))); }},
+      {"random bytes", [&] { ASSERT_TRUE(kit::fs::writeFileAtomic(path, std::string("\x93\x01\xfe{\x00", 5))); }},
+      {"a folder", [&] { ASSERT_TRUE(kit::fs::createDirectory(kit::fs::join(path, "inside"))); }},
+      {"the wrong shape", [&] { ASSERT_TRUE(kit::fs::writeFileAtomic(path, R"(["userId","1001"])")); }},
+      {"oversized",
+       [&] {
+         const std::string pad(8 * 1024 * 1024, 'x');
+         ASSERT_TRUE(kit::fs::writeFileAtomic(path, R"({"userId":"1001","pad":")" + pad + R"("})"));
+       }},
+  };
+  ASSERT_TRUE(kit::Keychain::shared().set("session", "1001", std::string("secret")));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    ASSERT_TRUE(kit::fs::remove(folder));
+    row.damage();
+    d.reloadForTests();
+    kit::Keychain::shared().reloadForTests();
+    EXPECT_FALSE(d.hasKey("userId"));
+    EXPECT_EQ(kit::Keychain::shared().get("session", "1001"), "secret") << "the keychain is kept";
+    EXPECT_EQ(keptAs(folder, kit::fs::lastPathComponent(path) + ".corrupt-").size(), 1u);
+    EXPECT_TRUE(d.setString("userId", "1002"));
+    ASSERT_TRUE(d.synchronize()) << "the store is written again";
+    d.reloadForTests();
+    EXPECT_EQ(d.stringForKey("userId"), "1002");
+  }
+}
+
+TEST(UserDefaults, ABurstOfChangesIsWrittenOnceOnTheNextTurnOfTheLoop) {
+  auto& d = kit::UserDefaults::standard();
+  d.setString("userId", "1001");
+  ASSERT_TRUE(d.synchronize());
+  const auto before = kit::fs::readFile(d.filePath());
+  for (int i = 0; i < 200; ++i) d.setInteger("unReadChatCount", i);
+  EXPECT_EQ(kit::fs::readFile(d.filePath()), before) << "nothing is written while the burst goes on";
+  kit::RunLoop::main().runPending();
+  EXPECT_NE(kit::fs::readFile(d.filePath())->find(R"("unReadChatCount":199)"), std::string::npos);
+  // Going to the background writes what is pending at once.
+  d.setString("userId", "1003");
+  kit::Application::sharedApplication().injectDidEnterBackground();
+  EXPECT_NE(kit::fs::readFile(d.filePath())->find(R"("userId":"1003")"), std::string::npos);
+}
+
+// Under a limit on the size of files, a write that passes it fails as any failed write does,
+// instead of the process being ended.
+TEST(UserDefaults, AWritePastTheFileSizeLimitFailsAndKeepsTheValues) {
+  auto& d = kit::UserDefaults::standard();
+  rlimit old{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit limited = old;
+  limited.rlim_cur = 1024;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  d.setString("note", std::string(4096, 'n'));
+  const bool written = d.synchronize();
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(d.stringForKey("note")->size(), 4096u);
+  EXPECT_TRUE(d.synchronize()) << "written once the limit is lifted";
+  d.reloadForTests();
+  EXPECT_EQ(d.stringForKey("note")->size(), 4096u);
 }
 
 TEST(Keychain, ItemsSurviveARestartAndWritingNothingDeletes) {
