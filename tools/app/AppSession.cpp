@@ -9,6 +9,7 @@
 #include "kit/core/Make.h"
 #include "kit/location/LocationManager.h"
 #include "kit/stores/FileSystem.h"
+#include "kit/stores/Sandbox.h"
 #include "kit/stores/Settings.h"
 #include "kit/system/Application.h"
 #include "kit/system/Device.h"
@@ -49,6 +50,15 @@ std::optional<nlohmann::json> AppSession::readPushPayload(const std::string& pat
 }
 
 bool AppSession::launch(std::string* error) {
+  // Before anything of the application reads its stores: a second copy on the same folder would
+  // write its stale copies of them over the first one's.
+  if (!homeLock_) homeLock_ = kit::HomeLock::acquire(kit::Sandbox::home(), error);
+  if (!homeLock_) return false;
+  // Without its settings the application would reach no service and show empty pages.
+  if (auto problem = kit::Settings::shared().problem()) {
+    if (error) *error = *problem;
+    return false;
+  }
   nlohmann::json launchOptions = nlohmann::json::object();
   if (options_.pushAtLaunch) {
     auto payload = readPushPayload(options_.pushFile, error);

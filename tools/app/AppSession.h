@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/HostOptions.h"
+#include "kit/stores/HomeLock.h"
 
 class AppDelegate;
 
@@ -27,8 +28,10 @@ class AppSession {
   // else the webcam when the machine has one, else no camera at all; the zone of the settings'
   // "time_zone" when the system knows it, else the one of TZ, else Asia/Shanghai.
   void configureDevice();
-  // Launches the application and makes it active. False, with the reason, when the push payload
-  // for the launch options cannot be read or the application refuses to launch.
+  // Launches the application and makes it active. False, with the reason, when another copy of
+  // the application uses the sandbox's folder (kit::HomeLock), a settings file cannot be read
+  // (kit::Settings::problem), the push payload for the launch options cannot be read or the
+  // application refuses to launch.
   bool launch(std::string* error);
 
   // The system events of the window's keys.
@@ -49,6 +52,7 @@ class AppSession {
  private:
   HostOptions options_;
   std::shared_ptr<AppDelegate> delegate_;
+  std::unique_ptr<kit::HomeLock> homeLock_;
   bool launched_ = false;
   bool background_ = false;
   bool terminated_ = false;

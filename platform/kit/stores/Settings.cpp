@@ -20,28 +20,34 @@ struct State {
   bool loaded = false;
   nlohmann::json merged = nlohmann::json::object();
   nlohmann::json overrides = nlohmann::json::object();
+  std::optional<std::string> problem;
 };
 State& state() {
   static State s;
   return s;
 }
 
-void mergeFile(nlohmann::json& into, const std::string& path) {
+void mergeFile(State& s, const std::string& path) {
   auto text = fs::readFile(path);
-  if (!text) return;
-  auto j = parseJsonLimited(*text);
+  if (!text && !fs::exists(path)) return;
+  std::string why = "it cannot be read";
+  auto j = text ? parseJsonLimited(*text, limits::kJsonDepth, &why) : nlohmann::json();
+  if (text && !j.is_discarded() && !j.is_object()) why = "it holds no JSON object";
   if (!j.is_object()) {
-    logWarning("settings file is not a JSON object, ignored: " + path);
+    const std::string problem = "the settings file " + path + " is ignored: " + why;
+    logWarning(problem);
+    if (!s.problem) s.problem = problem;
     return;
   }
-  for (auto& [k, v] : j.items()) into[k] = v;
+  for (auto& [k, v] : j.items()) s.merged[k] = v;
 }
 
 const nlohmann::json& load(State& s) {
   if (!s.loaded) {
     s.merged = nlohmann::json::object();
-    if (auto p = Bundle::main().pathForResource("settings", "json")) mergeFile(s.merged, *p);
-    mergeFile(s.merged, fs::join(Sandbox::home(), "settings.json"));
+    s.problem.reset();
+    if (auto p = Bundle::main().pathForResource("settings", "json")) mergeFile(s, *p);
+    mergeFile(s, fs::join(Sandbox::home(), "settings.json"));
     for (char** e = environ; e && *e; ++e) {
       std::string kv = *e;
       static const std::string prefix = "LACQUER_";
@@ -111,6 +117,13 @@ bool Settings::boolean(const std::string& key, bool fallback) const {
   if (v.is_number()) return v.get<double>() != 0;
   if (v.is_string()) return v == "1" || v == "true" || v == "yes";
   return fallback;
+}
+
+std::optional<std::string> Settings::problem() const {
+  auto& s = state();
+  std::lock_guard lock(s.mu);
+  load(s);
+  return s.problem;
 }
 
 void Settings::setForTests(const std::string& key, const nlohmann::json& v) {

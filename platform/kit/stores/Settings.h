@@ -20,6 +20,9 @@ class Settings {
   std::optional<std::string> string(const std::string& keyOrPointer) const;
   double number(const std::string& keyOrPointer, double fallback) const;
   bool boolean(const std::string& keyOrPointer, bool fallback) const;
+  // What is wrong with a settings file that was ignored (it cannot be read or holds no JSON
+  // object: its path and the reason); nothing when every file was read.
+  std::optional<std::string> problem() const;
 
   // Overrides one top-level key until the next reset (tests).
   void setForTests(const std::string& key, const nlohmann::json& value);

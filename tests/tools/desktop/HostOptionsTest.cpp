@@ -8,6 +8,8 @@
 #include "kit/core/Locale.h"
 #include "kit/core/Make.h"
 #include "kit/stores/FileSystem.h"
+#include "kit/stores/HomeLock.h"
+#include "kit/stores/Sandbox.h"
 #include "kit/stores/Settings.h"
 #include "kit/system/Application.h"
 #include "kit/system/Device.h"
@@ -141,6 +143,45 @@ TEST(HostPushTest, TheScreenIsSetBeforeLaunch) {
   session.configureDevice();
   EXPECT_EQ(kit::Screen::main().bounds().size, (kit::Size{414, 736}));
   EXPECT_EQ(kit::Screen::main().scale(), 3);
+}
+
+// Two copies of the application on one folder would write their own copies of the preferences
+// and the keychain over each other's: the second is refused before it reads any of them.
+TEST(HostLaunchTest, ASecondCopyOnTheSameFolderIsRefused) {
+  std::string error;
+  auto first = kit::HomeLock::acquire(kit::Sandbox::home(), &error);
+  ASSERT_TRUE(first) << error;
+  apphost::AppSession second(HostOptions{});
+  EXPECT_FALSE(second.launch(&error));
+  EXPECT_NE(error.find("is in use by another copy of the application"), std::string::npos) << error;
+  EXPECT_FALSE(kit::Application::sharedApplication().delegate()) << "nothing of it was launched";
+  EXPECT_FALSE(kit::HomeLock::acquire(kit::Sandbox::home(), &error)) << "the first copy keeps it";
+  first.reset();
+  EXPECT_TRUE(kit::HomeLock::acquire(kit::Sandbox::home(), &error)) << error;
+}
+
+// A settings file the application cannot read would leave it without its service: it is not
+// launched, and the reason names the file.
+TEST(HostLaunchTest, ABrokenSettingsFileIsToldAndNothingLaunches) {
+  const std::string path = kit::fs::join(kit::Sandbox::home(), "settings.json");
+  struct Row {
+    const char* file;
+    const char* why;
+  } rows[] = {{R"({"signing_key": "0123",)", "parse error"}, {R"(["signing_key"])", "holds no JSON object"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.file);
+    ASSERT_TRUE(kit::fs::writeFileAtomic(path, row.file));
+    kit::Settings::shared().reload();
+    apphost::AppSession session(HostOptions{});
+    std::string error;
+    EXPECT_FALSE(session.launch(&error));
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_NE(error.find(row.why), std::string::npos) << error;
+    EXPECT_FALSE(kit::Application::sharedApplication().delegate());
+  }
+  kit::fs::remove(path);
+  kit::Settings::shared().reload();
+  EXPECT_FALSE(kit::Settings::shared().problem());
 }
 
 }  // namespace
