@@ -275,14 +275,15 @@ void VZCommitOrderVC::getRecommendRedInfo() {
 
 void VZCommitOrderVC::getStoreBusyWeekTimeData() {
   ++numberOfGetBusyWeekTimes_;
-  const bool silent = numberOfGetBusyWeekTimes_ == 1;
+  // The first request is the load's silent one; after a refused time the answer opens the picker.
+  const bool silent = numberOfGetBusyWeekTimes_ == 1 && !isOrderFailByTime_;
   if (!silent) showLoadingView(*this, std::string("正在获取时间数据"));
   const auto store = goodsItem_ ? goodsItem_->store_info : nullptr;
   json parameters = {{"store_id", store && store->store_id ? json(*store->store_id) : json()}};
   shopService_->getTimePlanWeek(
       parameters,
       kit::guard(weakSelf<VZCommitOrderVC>(),
-                 [this](const std::string&, const json& content) {
+                 [this, silent](const std::string&, const json& content) {
                    *weekBusyArray_ = json::array();
                    businessHourArray_.clear();
                    if (content.is_object()) {
@@ -291,14 +292,15 @@ void VZCommitOrderVC::getStoreBusyWeekTimeData() {
                      if (auto it = content.find("service_time"); it != content.end())
                        businessHourArray_ = lq::convert::integersOf(*it);
                    }
-                   if (numberOfGetBusyWeekTimes_ != 1) {
+                   if (!silent) {
                      hidLoadingView(*this);
-                     showSelectTimeOfHomeViewWith(false, false);
+                     // The at-home picker writes the at-home time: never while the form is at the shop.
+                     if (orderType_ != 1) showSelectTimeOfHomeViewWith(false, false);
                    }
                  }),
       kit::guard(weakSelf<VZCommitOrderVC>(), [this](const std::optional<kit::Error>&, const json&) {
         hidLoadingView(*this);
-        if (numberOfGetBusyWeekTimes_ >= 4) showSelectTimeOfHomeViewWith(true, false);
+        if (numberOfGetBusyWeekTimes_ >= 4 && orderType_ != 1) showSelectTimeOfHomeViewWith(true, false);
       }));
 }
 
@@ -534,10 +536,7 @@ void VZCommitOrderVC::executCommitOrder() {
         hidLoadingView(*this);
         const std::string code = error ? std::to_string(error->code) : "";
         if (code == "700001") {
-          getStoreBusyWeekTimeData();
-          isOrderFailByTime_ = true;
-          showErrorTip(*this, "该时段已被Ta人预约,请重新选择预约时间");
-          reloadRow(1, 1, kit::TableViewRowAnimation::None);
+          refuseTime();
         } else if (code == "700101") {
           isOrderFailByAddress_ = true;
           auto alert = kit::make<kit::AlertView>();
@@ -552,6 +551,19 @@ void VZCommitOrderVC::executCommitOrder() {
           if (nav && nav->visibleViewController().get() == this) showNetWrokError(error, response);
         }
       }));
+}
+
+void VZCommitOrderVC::refuseTime() {
+  isOrderFailByTime_ = true;
+  // The slot may be taken by her own earlier booking: the tip does not say by whom.
+  showErrorTip(*this, "该时段已被预约,请重新选择预约时间");
+  if (orderType_ == 1) {
+    // The name and number stay as typed: the shop's own picker offers a new time for the row.
+    showTimePickerAtShop();
+    return;
+  }
+  reloadRow(1, timeRow(), kit::TableViewRowAnimation::None);
+  getStoreBusyWeekTimeData();
 }
 
 void VZCommitOrderVC::showInsuranceWeb() {

@@ -73,6 +73,9 @@ class VZCommitOrderVC : public VZBaseVC,
   bool checkCanCommitOrder();
   void commitOrderAction();
   void executCommitOrder();
+  // The service refused the chosen time (taken): the time row asks for a new choice on the
+  // picker of the booking's kind; every other field stays as it is.
+  void refuseTime();
   // The form parameters of "api/add_to_order" from the goods' form.
   nlohmann::json commitParameters() const;
   void showInsuranceWeb();

@@ -195,21 +195,25 @@ void VZCommitOrderVC::showTimePickerAtShop() {
 }
 
 void VZCommitOrderVC::selectDate(double date) {
+  // The shop's picker sets the at-shop time, and only while the form is at the shop.
+  if (orderType_ != 1) return;
   auto parser = VZTimeParser::shareInstance();
   affirExtinfoOfStore_->subscribe_time = parser->parserUserSubscribeTime(date);
   if (auto cell = std::dynamic_pointer_cast<VZCommitOrderInfoCell>(
-          commitOrderTableView_->cellForRowAtIndexPath(kit::IndexPath{1, 2})))
+          commitOrderTableView_->cellForRowAtIndexPath(kit::IndexPath{1, timeRow()})))
     cell->contentTextField()->setText(VZCommitOrderInfoCell::timeText(affirExtinfoOfStore_->subscribe_time));
   textFieldDidChange();
 }
 
 void VZCommitOrderVC::clickSelectTimeOkWithDate(double date, const std::string& day, const std::string& hour) {
   (void)day, (void)hour;
+  // The at-home picker sets the at-home time: at the shop row 1 is the mobile number.
+  if (orderType_ == 1) return;
   const std::string text = VZTimeParser::shareInstance()->parserUserSubscribeTime(date);
   if (orderType_ == 2) affirExtinfoOfEnableEdit_->subscribe_time = text;
   if (orderType_ == 3 && affirExtinfoOfUnenableEdit_) affirExtinfoOfUnenableEdit_->subscribe_time = text;
   if (auto cell = std::dynamic_pointer_cast<VZCommitOrderInfoCell>(
-          commitOrderTableView_->cellForRowAtIndexPath(kit::IndexPath{1, 1})))
+          commitOrderTableView_->cellForRowAtIndexPath(kit::IndexPath{1, timeRow()})))
     cell->contentTextField()->setText(VZCommitOrderInfoCell::timeText(text));
   textFieldDidChange();
 }

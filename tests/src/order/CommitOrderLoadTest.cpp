@@ -4,9 +4,12 @@
 #include <set>
 
 #include "CommitOrderFixture.h"
+#include "foundation/values/NSDate+Extend.h"
 #include "kit/core/Notification.h"
 #include "service/records/VZCommonAddressItem.h"
+#include "support/LocalDate.h"
 #include "ui/booking/VZSelectTimeOfHomeView.h"
+#include "ui/booking/VZSelectTimeView.h"
 
 namespace ordertest {
 namespace {
@@ -103,10 +106,47 @@ TEST_F(CommitOrderLoad, RefusedTimeSlotAsksTheBusyWeekAgainAndUnlocksTheTime) {
   ASSERT_TRUE(waitFor("mapi/timeplan/week", weeks + 1));
   ASSERT_TRUE(lqtest::runUntil([&] { return sheet<VZSelectTimeOfHomeView>() != nullptr; }));
   EXPECT_TRUE(page->isOrderFailByTime());
-  EXPECT_EQ(tipText(), "该时段已被Ta人预约,请重新选择预约时间");
+  EXPECT_EQ(tipText(), "该时段已被预约,请重新选择预约时间");
   auto picker = sheet<VZSelectTimeOfHomeView>();
   EXPECT_EQ(picker->hours().front(), 10);  // the answered hours, 20 and 40 half hours
   EXPECT_FALSE(picker->isFree(1, 10));     // tomorrow at ten is busy
+}
+
+TEST_F(CommitOrderLoad, RefusedTimeAtTheShopKeepsTheFormAndOpensTheShopsPicker) {
+  logIn();
+  lqtest::clock().setDate(lqtest::localDate(2026, 12, 29, 8, 0));  // two hours before the shop opens
+  service.onJson("api/add_to_order", refusal(700001, "该时段已约"));
+  open(1, {3, 0, 0});
+  ASSERT_TRUE(loaded());
+  type(0, "小丽");
+  type(1, "13911112222");
+  page->selectDate(lqtest::localDate(2026, 12, 30, 14, 0));
+  const std::string refused = infoCell(1, 2)->contentTextField()->text();
+  page->commitOrderAction();
+  ASSERT_TRUE(waitFor("api/add_to_order", 1));
+  ASSERT_TRUE(lqtest::runUntil([&] { return sheet<VZSelectTimeView>() != nullptr; }));
+  settle();
+  EXPECT_FALSE(sheet<VZSelectTimeOfHomeView>()) << "the at-home picker at the shop";
+  EXPECT_EQ(tipText(), "该时段已被预约,请重新选择预约时间");
+  EXPECT_EQ(infoCell(1, 0)->contentTextField()->text(), "小丽");
+  EXPECT_EQ(infoCell(1, 1)->contentTextField()->text(), "13911112222");
+  EXPECT_EQ(infoCell(1, 2)->contentTextField()->text(), refused);
+
+  auto picker = sheet<VZSelectTimeView>();
+  const DateComponents first = components(picker->selectDate());
+  EXPECT_EQ(first.day, 29);
+  EXPECT_EQ(first.hour, 10) << "the shop's first open hour, not before it";
+  kit::input::tap(picker->okButton());
+  EXPECT_EQ(infoCell(1, 1)->contentTextField()->text(), "13911112222");
+  EXPECT_NE(infoCell(1, 2)->contentTextField()->text(), refused) << "the new time in its row";
+  EXPECT_TRUE(page->payBottomView()->payButton()->isEnabled());
+
+  service.onJson("api/add_to_order", answer({{"order_id", "O1"}, {"items_list", {{{"item_id", 901}}}}}));
+  page->commitOrderAction();
+  ASSERT_TRUE(waitFor("api/add_to_order", 2));
+  const auto sent = requestsTo("api/add_to_order").back();
+  EXPECT_EQ(sent.field("mobile_phone"), "13911112222");
+  EXPECT_EQ(sent.field("username"), "小丽");
 }
 
 TEST_F(CommitOrderLoad, ShopHoursBecomeHalfHourEntries) {
