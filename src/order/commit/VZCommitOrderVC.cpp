@@ -415,7 +415,10 @@ bool VZCommitOrderVC::checkCanCommitOrder() {
   if (name.empty()) return fail("亲,请填写一下您的名称,方便我们联系你!~");
   if (kit::text::length(name) > 15) return fail("亲,姓名最多15个字");
   if (mobile.empty()) return fail("亲,没有电话怎么联系你呢!~");
-  if (!VZStringUtil::checkIsPhoneNumber(mobile)) return fail("您的手机号码格式不对,请重新填写!~");
+  // The number typed at the shop is a mainland mobile's 11 digits.
+  const bool mobileReads =
+      orderType_ == 1 ? VZCommitOrderInfoCell::isMobileNumber(mobile) : VZStringUtil::checkIsPhoneNumber(mobile);
+  if (!mobileReads) return fail("您的手机号码格式不对,请重新填写!~");
   if (!hasText(fieldText(timeRow()))) return fail("亲,需要选择预约时间哦!~");
   const auto store = goodsItem_ ? goodsItem_->store_info : nullptr;
   if (orderType_ == 3 && store && store->is_common_store == 1) {

@@ -13,6 +13,7 @@
 #include "kit/controls/Label.h"
 #include "kit/controls/TextField.h"
 #include "kit/system/Device.h"
+#include "kit/text/Text.h"
 #include "kit/views/Layer.h"
 #include "lq/Convert.h"
 #include "service/orders/AffirExtinfo.h"
@@ -62,6 +63,7 @@ void VZCommitOrderInfoCell::initWithStyle(kit::TableViewCellStyle style, const s
   contentTextField_->setTextColor(colorWithHex(0x333333));
   contentTextField_->setTextAlignment(kit::TextAlignment::Right);
   contentTextField_->setClearButtonMode(kit::TextFieldViewMode::WhileEditing);
+  contentTextField_->setDelegate(weakSelf<VZCommitOrderInfoCell>());
   contentView()->addSubview(contentTextField_);
 
   contentLabel_ = makeLabel(14, 0x333333, kit::TextAlignment::Right);
@@ -120,6 +122,17 @@ void VZCommitOrderInfoCell::layoutSubviews() {
   noneRedLabel_->setFrame({kMarkLeft, (cellHeight - kMarkHeight) / 2, layout_.markWidth, kMarkHeight});
 }
 
+bool VZCommitOrderInfoCell::isMobileNumber(const std::string& text) {
+  return static_cast<int64_t>(text.size()) == kMobileLength && text[0] == '1' &&
+         text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+bool VZCommitOrderInfoCell::shouldChangeCharactersInRange(kit::TextField& field, kit::Range range,
+                                                          const std::string& replacement) {
+  if (maxLength_ <= 0) return true;
+  return kit::text::length(kit::text::replace(field.text(), range, replacement)) <= maxLength_;
+}
+
 std::string VZCommitOrderInfoCell::timeText(const std::optional<std::string>& subscribeTime) {
   if (!hasText(subscribeTime)) return "";
   return VZTimeParser::shareInstance()->parserSubscribeButtonTime(subscribeTime);
@@ -136,6 +149,7 @@ void VZCommitOrderInfoCell::prepare(double titleWidth, bool takesTouches, bool a
   setUserInteractionEnabled(takesTouches);
   layout_ = Layout{};
   layout_.titleWidth = titleWidth;
+  maxLength_ = 0;
   titleLabel_->setHidden(false);
   titleLabel_->setTextColor(colorWithHex(0x666666));
   leftImageView_->setHidden(true);
@@ -171,6 +185,7 @@ void VZCommitOrderInfoCell::configToStoreOrderInfoCellWith(const std::shared_ptr
       titleLabel_->setText("手机号码：");
       contentTextField_->setPlaceholder("请输入联系人手机号");
       contentTextField_->setKeyboardType(kit::KeyboardType::NumberPad);
+      maxLength_ = kMobileLength;
       contentTextField_->setText(form ? form->mobile_phone.value_or("") : "");
       break;
     case 2:

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kit/Forward.h"
+#include "kit/controls/TextField.h"
 #include "kit/core/IndexPath.h"
 #include "kit/lists/TableViewCell.h"
 
@@ -17,12 +18,18 @@ class VZSubscribeListItem;
 // into `contentTextField` or shown in `contentLabel`, with an optional icon before it, an arrow for
 // rows that open a chooser, a grey second line for an address and a red count mark on red-packet
 // rows. Each page configures a row by its index path; every configuration first puts the parts
-// it uses into a known state, so a reused cell keeps no trace of an earlier configuration. The cell
-// validates nothing: the pages read what was typed.
-class VZCommitOrderInfoCell : public kit::TableViewCell {
+// it uses into a known state, so a reused cell keeps no trace of an earlier configuration. Beyond
+// the at-shop mobile row's length the cell validates nothing: the pages read what was typed.
+class VZCommitOrderInfoCell : public kit::TableViewCell, public kit::TextFieldDelegate {
  public:
+  // A mainland mobile number: its digits, and the check of one typed at the shop's booking.
+  static constexpr int64_t kMobileLength = 11;
+  static bool isMobileNumber(const std::string& text);
+
   void initWithStyle(kit::TableViewCellStyle style, const std::string& reuseIdentifier) override;
   void layoutSubviews() override;
+  // The at-shop mobile row takes no more than kMobileLength characters.
+  bool shouldChangeCharactersInRange(kit::TextField& field, kit::Range range, const std::string& replacement) override;
 
   // The commit-order page at the shop: 0 the contact name, 1 the mobile number, 2 the service
   // time, 3 the shop's address.
@@ -81,6 +88,7 @@ class VZCommitOrderInfoCell : public kit::TableViewCell {
   void prepare(double titleWidth, bool takesTouches, bool arrow);
   void showArrow(bool shown);
 
+  int64_t maxLength_ = 0;  // 0: the field takes any length
   std::shared_ptr<kit::ImageView> leftImageView_;
   std::shared_ptr<kit::Label> titleLabel_;
   std::shared_ptr<kit::TextField> contentTextField_;

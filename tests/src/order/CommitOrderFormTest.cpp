@@ -139,6 +139,8 @@ TEST_F(CommitOrderForm, CommitCheckShowsTheFirstFailingMessage) {
       {fifteen + "六", "13900001111", true, "", "亲,姓名最多15个字"},
       {"小美", "", true, "", "亲,没有电话怎么联系你呢!~"},
       {"小美", "139-0000-111a", true, "", "您的手机号码格式不对,请重新填写!~"},
+      {"小美", "1390000111", true, "", "您的手机号码格式不对,请重新填写!~"},  // one digit short
+      {"小美", "23900001111", true, "", "您的手机号码格式不对,请重新填写!~"},
       {"小美", "13900001111", false, "", "亲,需要选择预约时间哦!~"},
       {"小美", "13900001111", true, chinese24 + emoji13, nullptr},  // 50 units
       {"小美", "13900001111", true, chinese24 + "五" + emoji13, "备注填写最多50个字哦"},
@@ -156,6 +158,38 @@ TEST_F(CommitOrderForm, CommitCheckShowsTheFirstFailingMessage) {
     EXPECT_EQ(tipText(), row.message ? row.message : "") << row.name << " / " << row.phone;
   }
   EXPECT_EQ(service.requestCount("api/add_to_order"), 0u);
+}
+
+TEST_F(CommitOrderForm, MobileRowTakesElevenCharactersTypedOrPasted) {
+  open(1, {3, 0, 0});
+  ASSERT_TRUE(loaded());
+  const auto field = infoCell(1, 1)->contentTextField();
+  const struct {
+    bool pasted;
+    std::string text, kept;
+  } rows[] = {
+      {false, "139000011112222333344445555666677", "13900001111"},
+      {true, "139000011112222333344445555666677", ""},  // a paste past the limit is refused whole
+      {true, "13900001111", "13900001111"},
+      {false, "1390000", "1390000"},
+  };
+  for (const auto& row : rows) {
+    field->setText("");
+    ASSERT_TRUE(field->becomeFirstResponder());
+    if (row.pasted) {
+      kit::input::paste(row.text);
+    } else {
+      kit::input::type(row.text);
+    }
+    EXPECT_EQ(field->text(), row.kept) << row.text << (row.pasted ? " pasted" : " typed");
+    field->resignFirstResponder();
+  }
+  // The name row takes any length (its own check counts the characters).
+  const auto name = infoCell(1, 0)->contentTextField();
+  name->setText("");
+  ASSERT_TRUE(name->becomeFirstResponder());
+  kit::input::type("一二三四五六七八九十一二三四五六");
+  EXPECT_EQ(kit::text::length(name->text()), 16);
 }
 
 TEST_F(CommitOrderForm, AtHomeWithoutAnAddressAsksForOne) {
