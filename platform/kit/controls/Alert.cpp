@@ -5,6 +5,8 @@
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Singleton.h"
+#include "kit/screens/NavigationController.h"
+#include "kit/screens/TabBarController.h"
 #include "kit/system/Device.h"
 #include "kit/views/Animation.h"
 #include "kit/views/Layer.h"
@@ -17,6 +19,22 @@ struct Presented {
 };
 Presented& presentedList() {
   return *Singleton<Presented>::get();
+}
+
+// The screen in front of a window's root: through presentations, tabs and navigation stacks.
+std::shared_ptr<ViewController> frontScreen(std::shared_ptr<ViewController> vc) {
+  for (int depth = 0; vc && depth < 32; ++depth) {
+    if (auto above = vc->presentedViewController(); above && above != vc) {
+      vc = above;
+    } else if (auto tab = std::dynamic_pointer_cast<TabBarController>(vc); tab && tab->selectedViewController()) {
+      vc = tab->selectedViewController();
+    } else if (auto nav = std::dynamic_pointer_cast<NavigationController>(vc); nav && nav->topViewController()) {
+      vc = nav->topViewController();
+    } else {
+      break;
+    }
+  }
+  return vc;
 }
 }  // namespace
 
@@ -78,6 +96,14 @@ void Alert::makeButtons() {
 void Alert::present() {
   if (visible_) return;
   auto keep = self<Alert>();
+  // The screen in front: that of the key window, or the one an alert in front belongs to.
+  owner_.reset();
+  if (auto key = Window::keyWindow()) {
+    const auto& shown = presentedList().alerts;
+    auto over = std::find_if(shown.begin(), shown.end(), [&](const auto& a) { return a->window_ == key; });
+    owner_ =
+        over != shown.end() ? (*over)->owner_ : std::weak_ptr<ViewController>(frontScreen(key->rootViewController()));
+  }
   Rect screen = Screen::main().bounds();
   window_ = make<Window>();
   window_->initWithFrame(screen);
@@ -140,8 +166,11 @@ void Alert::clickButtonAtIndex(long index) {
   if (index < 0 || index >= numberOfButtons()) return;
   auto keep = self<Alert>();
   auto handler = buttons_[static_cast<size_t>(index)].handler;
+  // A handler that leaves the screen does not close the alert a second time.
+  clicking_ = true;
   if (handler) handler();
   clicked(index);
+  clicking_ = false;
   if (!staysOpenAfterClick(index)) dismissWithClickedButtonIndex(index, true);
 }
 
@@ -159,6 +188,28 @@ void Alert::dismissWithClickedButtonIndex(long index, bool) {
     window_.reset();
   }
   didDismiss(index);
+}
+
+bool Alert::accessibilityPerformEscape() {
+  if (!visible_) return false;
+  if (clicking_) return true;
+  if (cancelButtonIndex_ >= 0) {
+    clickButtonAtIndex(cancelButtonIndex_);
+  } else if (numberOfButtons() == 1 && buttons_.front().style != AlertActionStyle::Destructive) {
+    clickButtonAtIndex(0);
+  }
+  return true;
+}
+
+void Alert::closeAlertsOf(const ViewController& screen) {
+  for (const auto& alert : presented()) {
+    if (alert->owner().get() != &screen || !alert->visible_ || alert->clicking_) continue;
+    if (alert->cancelButtonIndex_ >= 0) {
+      alert->clickButtonAtIndex(alert->cancelButtonIndex_);
+    } else {
+      alert->dismissWithClickedButtonIndex(-1, false);
+    }
+  }
 }
 
 std::vector<std::shared_ptr<Alert>> Alert::presented() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/screens/EscapeResponder.h"
 #include "kit/text/AttributedString.h"
 #include "kit/views/View.h"
 
@@ -13,6 +14,7 @@ namespace kit {
 
 class Button;
 class Label;
+class ViewController;
 class Window;
 
 enum class AlertActionStyle { Default = 0, Cancel = 1, Destructive = 2 };
@@ -20,8 +22,10 @@ enum class AlertActionStyle { Default = 0, Cancel = 1, Destructive = 2 };
 // What alert views and action sheets share: a title, a message and buttons in order, each with a
 // style and an optional handler. Shown, an alert sits in its own window above the application
 // (the key window while it shows) with real buttons, so a tap on one (kit::input::tap) works as
-// the user's; tests find the alerts on screen with Alert::presented().
-class Alert : public View {
+// the user's; tests find the alerts on screen with Alert::presented(). An alert belongs to the
+// screen in front when it is shown: the system's back closes it before any screen goes, and it
+// closes when its screen leaves its navigation stack, so that no alert outlives its screen.
+class Alert : public View, public EscapeResponder {
  public:
   using Handler = std::function<void()>;
 
@@ -59,6 +63,15 @@ class Alert : public View {
   // Dismisses as if the button were chosen, without the click (the platform's
   // dismissWithClickedButtonIndex).
   void dismissWithClickedButtonIndex(long index, bool animated);
+
+  // Back: the cancel button's tap, or the tap of a lone button that is not destructive; an
+  // alert with no such button stays up, and back goes no further.
+  bool accessibilityPerformEscape() override;
+  // The screen that was in front when the alert was shown (null when none was).
+  std::shared_ptr<ViewController> owner() const { return owner_.lock(); }
+  // Closes the alerts of a screen that leaves: by the cancel button's tap where there is one,
+  // else without a button.
+  static void closeAlertsOf(const ViewController& screen);
 
   // The alerts on screen, the newest last.
   static std::vector<std::shared_ptr<Alert>> presented();
@@ -105,7 +118,9 @@ class Alert : public View {
   std::vector<std::shared_ptr<Button>> buttonViews_;
   long cancelButtonIndex_ = -1;
   bool visible_ = false;
+  bool clicking_ = false;  // a button's handler runs
   std::shared_ptr<Window> window_;
+  std::weak_ptr<ViewController> owner_;
 };
 
 }  // namespace kit

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kit/controls/Alert.h"
 #include "kit/core/Expects.h"
 #include "kit/screens/NavigationBar.h"
 #include "kit/screens/NavigationItem.h"
@@ -228,6 +229,7 @@ std::shared_ptr<ViewController> NavigationController::popViewControllerAnimated(
   from->willMoveToParentViewController(nullptr);
   from->movingFromParent_ = true;
   transition(from, topViewController(), {from}, animated);
+  Alert::closeAlertsOf(*from);
   return from;
 }
 
@@ -244,6 +246,7 @@ std::vector<std::shared_ptr<ViewController>> NavigationController::popToViewCont
     p->movingFromParent_ = true;
   }
   transition(from, vc, popped, animated);
+  for (auto& p : popped) Alert::closeAlertsOf(*p);
   return popped;
 }
 
@@ -277,9 +280,10 @@ void NavigationController::setViewControllers(const std::vector<std::shared_ptr<
     }
     syncBarItems();
     updateBottomBar();
-    return;
+  } else {
+    transition(from, to, removed, animated);
   }
-  transition(from, to, removed, animated);
+  for (auto& vc : removed) Alert::closeAlertsOf(*vc);
 }
 
 std::shared_ptr<ViewController> NavigationController::visibleViewController() const {

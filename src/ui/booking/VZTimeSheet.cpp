@@ -20,6 +20,7 @@ void VZTimeSheet::buildBackdropAndPanel(const kit::Rect& frame) {
 void VZTimeSheet::show() {
   auto window = sheetWindow();
   if (!window) return;
+  hiding_ = false;
   window->addSubview(self<kit::View>());
   const kit::Rect screen = bounds();
   const double height = panelHeight();
@@ -29,7 +30,14 @@ void VZTimeSheet::show() {
   });
 }
 
+bool VZTimeSheet::accessibilityPerformEscape() {
+  if (hiding_ || !window()) return false;
+  hide();
+  return true;
+}
+
 void VZTimeSheet::hide() {
+  hiding_ = true;
   const kit::Rect screen = bounds();
   const double height = panelHeight();
   // The window holds the sheet until it is removed; the completion does not.

@@ -3,12 +3,13 @@
 #include <memory>
 
 #include "kit/Forward.h"
+#include "kit/screens/EscapeResponder.h"
 #include "kit/views/View.h"
 
 // What the booking's two time sheets (VZSelectTimeView at the shop, VZSelectTimeOfHomeView at
 // home) share: a white panel that slides up over a dimmed backdrop, both spanning the sheet; a
-// tap on the backdrop or "取消" closes the sheet without a result.
-class VZTimeSheet : public kit::View {
+// tap on the backdrop, "取消" or the system's back closes the sheet without a result.
+class VZTimeSheet : public kit::View, public kit::EscapeResponder {
  public:
   // Puts the sheet on its window and slides the panel up.
   void show();
@@ -16,6 +17,8 @@ class VZTimeSheet : public kit::View {
   void hide();
   void cancleAction() { hide(); }
   void tapRemoveOfSelf() { hide(); }
+  // Back closes the sheet; one already sliding away lets back go on.
+  bool accessibilityPerformEscape() override;
 
   const std::shared_ptr<kit::View>& blackView() const { return blackView_; }
   const std::shared_ptr<kit::View>& backView() const { return backView_; }
@@ -31,4 +34,5 @@ class VZTimeSheet : public kit::View {
  private:
   std::shared_ptr<kit::View> blackView_;
   std::shared_ptr<kit::View> backView_;
+  bool hiding_ = false;
 };

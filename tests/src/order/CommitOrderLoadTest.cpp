@@ -6,6 +6,7 @@
 #include "CommitOrderFixture.h"
 #include "foundation/values/NSDate+Extend.h"
 #include "kit/core/Notification.h"
+#include "kit/screens/EscapeResponder.h"
 #include "service/records/VZCommonAddressItem.h"
 #include "support/LocalDate.h"
 #include "ui/booking/VZSelectTimeOfHomeView.h"
@@ -147,6 +148,22 @@ TEST_F(CommitOrderLoad, RefusedTimeAtTheShopKeepsTheFormAndOpensTheShopsPicker) 
   const auto sent = requestsTo("api/add_to_order").back();
   EXPECT_EQ(sent.field("mobile_phone"), "13911112222");
   EXPECT_EQ(sent.field("username"), "小丽");
+}
+
+TEST_F(CommitOrderLoad, BackClosesAnOpenTimeSheetBeforeThePage) {
+  open(1, {3, 0, 0});
+  ASSERT_TRUE(loaded());
+  page->commitOrderTableView()->tapRowForTests(kit::IndexPath{1, 2});
+  auto picker = sheet<VZSelectTimeView>();
+  ASSERT_TRUE(picker);
+  auto back = std::dynamic_pointer_cast<kit::EscapeResponder>(picker);
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(back->accessibilityPerformEscape());
+  EXPECT_FALSE(back->accessibilityPerformEscape()) << "sliding away, it lets back go on";
+  lqtest::clock().advance(VZSelectTimeView::kAnimation);
+  EXPECT_FALSE(sheet<VZSelectTimeView>());
+  EXPECT_EQ(nav->topViewController(), page);
+  EXPECT_EQ(infoCell(1, 2)->contentTextField()->text(), "") << "no time taken";
 }
 
 TEST_F(CommitOrderLoad, ShopHoursBecomeHalfHourEntries) {

@@ -7,6 +7,7 @@
 #include "kit/controls/AlertView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/TextField.h"
+#include "kit/screens/NavigationController.h"
 #include "kit/views/Input.h"
 #include "kit/views/Window.h"
 #include "support/TestEnvironment.h"
@@ -99,6 +100,86 @@ TEST_F(AlertTest, ActionSheetNumbersDestructiveFirstAndCancelLast) {
   kit::input::tap(sheet->buttonViewAtIndex(3));
   kit::input::tap(sheet->buttonViewAtIndex(2));  // gone already: nothing more
   EXPECT_EQ(log->log, (std::vector<std::string>{"sheet:3"}));
+}
+
+TEST_F(AlertTest, BackClosesAnAlertByItsCancelOrLoneButtonAndGoesNoFurther) {
+  using Style = kit::AlertActionStyle;
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, Style>> buttons;
+    const char* tapped;  // null: the alert stays up
+  } rows[] = {
+      {"cancel and another", {{"确定", Style::Default}, {"取消", Style::Cancel}}, "取消"},
+      {"a lone button", {{"知道了", Style::Default}}, "知道了"},
+      {"a lone destructive button", {{"立即更新", Style::Destructive}}, nullptr},
+      {"two choices, no cancel", {{"是", Style::Default}, {"否", Style::Default}}, nullptr},
+  };
+  for (const auto& row : rows) {
+    auto alert = make<kit::AlertView>();
+    alert->initWithTitle("提示", row.name, {}, std::nullopt, {});
+    std::vector<std::string> tapped;
+    for (const auto& [title, style] : row.buttons)
+      alert->addButtonWithTitle(title, style, [&tapped, title = title] { tapped.push_back(title); });
+    alert->show();
+    auto escape = std::dynamic_pointer_cast<kit::EscapeResponder>(alert);
+    ASSERT_TRUE(escape) << row.name;
+    EXPECT_TRUE(escape->accessibilityPerformEscape()) << row.name << ": back goes no further";
+    EXPECT_EQ(tapped, row.tapped ? std::vector<std::string>{row.tapped} : std::vector<std::string>{}) << row.name;
+    EXPECT_EQ(alert->isVisible(), row.tapped == nullptr) << row.name;
+    alert->dismissWithClickedButtonIndex(-1, false);
+    EXPECT_FALSE(escape->accessibilityPerformEscape()) << row.name << ": closed, it takes no back";
+  }
+}
+
+TEST_F(AlertTest, AnAlertClosesWhenTheScreenInFrontAtItsShowLeavesTheStack) {
+  auto screen = [] {
+    auto vc = make<kit::ViewController>();
+    vc->init();
+    return vc;
+  };
+  auto nav = make<kit::NavigationController>();
+  auto root = screen(), shower = screen(), above = screen();
+  nav->initWithRootViewController(root);
+  app->setRootViewController(nav);
+  nav->pushViewController(shower, false);
+
+  std::vector<std::string> tapped;
+  auto cancelable = make<kit::AlertView>();
+  cancelable->initWithTitle("啊哦，余额不足啦！", "", {}, std::nullopt, {});
+  cancelable->addButtonWithTitle("其他支付", kit::AlertActionStyle::Cancel, [&] { tapped.push_back("其他支付"); });
+  cancelable->addButtonWithTitle("我要充值", kit::AlertActionStyle::Default, [&] { tapped.push_back("我要充值"); });
+  cancelable->show();
+  auto plain = make<kit::AlertView>();
+  plain->initWithTitle("提示", "", {}, std::nullopt, {});
+  plain->addButtonWithTitle("确定", kit::AlertActionStyle::Default, [&] { tapped.push_back("确定"); });
+  plain->show();  // over the first: it belongs to the same screen
+  EXPECT_EQ(cancelable->owner(), shower);
+  EXPECT_EQ(plain->owner(), shower);
+
+  nav->pushViewController(above, false);
+  nav->popViewControllerAnimated(false);
+  EXPECT_TRUE(cancelable->isVisible()) << "a screen pushed and popped over it is not its own";
+  EXPECT_TRUE(plain->isVisible());
+  nav->popViewControllerAnimated(false);
+  EXPECT_FALSE(cancelable->isVisible());
+  EXPECT_FALSE(plain->isVisible());
+  EXPECT_EQ(tapped, std::vector<std::string>{"其他支付"}) << "the cancel button's, and no other";
+  EXPECT_TRUE(kit::Alert::presented().empty());
+
+  // A button that leaves the screen runs once: the alert is not closed a second time.
+  nav->pushViewController(shower, false);
+  int pops = 0;
+  auto leaving = make<kit::AlertView>();
+  leaving->initWithTitle("支付超时，订单已取消", "", {}, std::nullopt, {});
+  leaving->addButtonWithTitle("取消", kit::AlertActionStyle::Cancel, [&] {
+    ++pops;
+    nav->popViewControllerAnimated(false);
+  });
+  leaving->show();
+  leaving->clickButtonAtIndex(0);
+  EXPECT_EQ(pops, 1);
+  EXPECT_EQ(nav->topViewController(), root);
+  app->setRootViewController(nullptr);
 }
 
 }  // namespace
