@@ -50,6 +50,11 @@ void VZCountTimeView::setUpCountTimeViewWith(int64_t seconds) {
   setBackgroundColor(colorWithHex(0xFF9AB1));
   timeIconImageView_->setImage(resourceImage("time_countdown@2x", "png"));
   timeLabel_->setTextColor(kit::Color::whiteColor());
+  resumeTimer();
+}
+
+void VZCountTimeView::resumeTimer() {
+  if (timer_ || (minuteOfTime_ <= 0 && secondOfTime_ <= 0)) return;
   writeTime();
   timer_ =
       kit::Timer::scheduled(1, true, kit::guard(weakSelf<VZCountTimeView>(), [this](kit::Timer&) { timeAction(); }));

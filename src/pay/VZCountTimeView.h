@@ -28,6 +28,8 @@ class VZCountTimeView : public kit::View {
   const std::shared_ptr<kit::Timer>& timer() const { return timer_; }
   // Stops the countdown where it is.
   void stopTimer();
+  // Goes on counting down from where it was stopped (nothing once the time is up).
+  void resumeTimer();
 
   const std::shared_ptr<kit::Label>& timeLabel() const { return timeLabel_; }
 

@@ -11,6 +11,7 @@
 #include "kit/core/Guard.h"
 #include "kit/core/Notification.h"
 #include "kit/lists/ScrollView.h"
+#include "kit/system/Application.h"
 #include "lq/Convert.h"
 #include "pay/VZCountTimeView.h"
 #include "pay/VZOrderPayMoneyCell.h"
@@ -60,6 +61,12 @@ void VZOrderPayMoneyVC::viewDidLoad() {
       kit::guard(weakSelf<VZOrderPayMoneyVC>(), [this](const kit::Notification&) { baiduWebPaySuccess(); }));
   center.addObserver(this, kBalanceRechargeSuccess,
                      kit::guard(weakSelf<VZOrderPayMoneyVC>(), [this](const kit::Notification&) { getUserBalance(); }));
+  // Back in front from the channel's own application: the page takes taps again, and a late
+  // answer of the channel is still heard.
+  center.addObserver(this, kit::kApplicationDidBecomeActiveNotification,
+                     kit::guard(weakSelf<VZOrderPayMoneyVC>(), [this](const kit::Notification&) {
+                       if (paying_) showPaying(false);
+                     }));
   if (fromeType_ == Origin::WebPage) {
     getOrderDetail();
   } else {
@@ -73,7 +80,8 @@ const std::shared_ptr<VZPaymentCheck>& VZOrderPayMoneyVC::paymentCheck() {
     paymentCheck_ = kit::make<VZPaymentCheck>();
     auto weak = weakSelf<VZOrderPayMoneyVC>();
     paymentCheck_->initWithPage(self<VZOrderPayMoneyVC>(), {kit::guard(weak, [this] { checkedPaid(); }),
-                                                            kit::guard(weak, [this] { showUnknown(); })});
+                                                            kit::guard(weak, [this] { showUnknown(); }),
+                                                            kit::guard(weak, [this] { paymentNotFound(); })});
   }
   return paymentCheck_;
 }
@@ -287,6 +295,9 @@ void VZOrderPayMoneyVC::didSelectRowAtIndexPath(kit::TableView&, const kit::Inde
 // ---- Paying ----
 
 void VZOrderPayMoneyVC::pay() {
+  // A tap that reaches the page before it has appeared (the second of a double tap on the button
+  // that opened it) pays nothing; nor does one while a payment is on its way.
+  if (!isVisibleForAppearance() || paying_) return;
   // A payment the service has not confirmed is asked about again, never paid a second time.
   if (paymentCheck()->isPaid()) return;
   if (paymentCheck()->isUnconfirmed()) {
@@ -311,6 +322,8 @@ void VZOrderPayMoneyVC::payToService(VZPayChannel channel) {
                    waitingForChannel_ = true;
                    paymentCheck()->handedOff(*order_id_);
                    VZPayModel::shareInstance()->payOrderWithInfo(response, weakSelf<VZOrderPayMoneyVC>());
+                   // With its channel until the channel answers: no second payment meanwhile.
+                   if (waitingForChannel_ && awaitedChannel_) showPaying(true);
                  }),
       kit::guard(weakSelf<VZOrderPayMoneyVC>(),
                  [this, channel](const std::optional<kit::Error>& error, const json& response) {
@@ -337,6 +350,7 @@ bool VZOrderPayMoneyVC::payFailed(const std::optional<std::string>& message) {
   waitingForChannel_ = false;
   isPaySuccess_ = false;
   paymentCheck()->stop();
+  showPaying(false);
   if (message) showErrorTip(*this, *message);
   checkNeedShowCountDown();
   return true;
@@ -362,7 +376,32 @@ void VZOrderPayMoneyVC::startCheck() {
   paymentCheck()->paymentReported(order_id_.value_or(""));
 }
 
+void VZOrderPayMoneyVC::showPaying(bool paying) {
+  paying_ = paying;
+  if (payMoneyTableViw_) payMoneyTableViw_->setAllowsSelection(!paying && !isFreePay_);
+  if (!payView_) return;
+  if (paying) {
+    payView_->payButton()->setTitle(VZPaymentCheck::kCheckingText, kit::ControlStateNormal);
+    payView_->payButton()->setEnabled(false);
+  } else {
+    paymentCheck()->showOn(*payView_, isFreePay_ ? "确认" : "付款");
+  }
+}
+
+bool VZOrderPayMoneyVC::isPaymentUnderWay() {
+  // With its channel, or reported and not yet answered for by the service.
+  return paying_ || (paymentCheck()->isUnconfirmed() && !paymentCheck()->isUnknown());
+}
+
+void VZOrderPayMoneyVC::paymentNotFound() {
+  waitingForChannel_ = false;
+  isPaySuccess_ = false;
+  showPaying(false);
+  if (countTimeView_) countTimeView_->resumeTimer();
+}
+
 void VZOrderPayMoneyVC::checkedPaid() {
+  paying_ = false;
   // The page's own payment (reported, or handed off and found paid on the return to the
   // foreground) moves on; an order found paid when the page opened only says so.
   if (isPaySuccess_ || waitingForChannel_) {
@@ -381,6 +420,8 @@ void VZOrderPayMoneyVC::showPaid() {
 }
 
 void VZOrderPayMoneyVC::showUnknown() {
+  paying_ = false;
+  if (payMoneyTableViw_) payMoneyTableViw_->setAllowsSelection(!isFreePay_);
   stopCountDown();
   isPaySuccess_ = true;  // no time-out alert for a payment that may have been made
   if (countTimeView_) countTimeView_->timeLabel()->setText(kUnknownText);
@@ -460,6 +501,11 @@ void VZOrderPayMoneyVC::jumpToOrderList() {
 
 void VZOrderPayMoneyVC::goBack() {
   auto keep = self<VZOrderPayMoneyVC>();
+  // A payment on its way ends on this page (and on its result page when it is made).
+  if (isPaymentUnderWay()) {
+    showErrorTip(*this, VZPaymentCheck::kCheckingText);
+    return;
+  }
   stopCountDown();
   auto nav = navigationController();
   if (!nav) return;
@@ -481,6 +527,7 @@ void VZOrderPayMoneyVC::goBack() {
 bool VZOrderPayMoneyVC::clickClose() {
   auto keep = self<VZOrderPayMoneyVC>();
   waitingForChannel_ = false;
+  paying_ = false;
   stopCountDown();
   if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
   return true;

@@ -146,6 +146,13 @@ class VZOrderPayMoneyVC : public VZBaseVC,
   void checkedPaid();
   void showPaid();
   void showUnknown();
+  // From the hand-off to the channel until its answer the pay bar reads that the payment is in
+  // progress and neither it nor the pay-type rows take a tap; off again, the bar is as the check
+  // has it.
+  void showPaying(bool paying);
+  bool isPaymentUnderWay();
+  // The service kept saying the order is not paid: it is offered for payment again.
+  void paymentNotFound();
   void popToGoodsPage();
   void showShortBalanceAlert();
   void reportFailure(const std::optional<kit::Error>& error, const nlohmann::json& response, bool onlyWhenVisible);
@@ -171,6 +178,7 @@ class VZOrderPayMoneyVC : public VZBaseVC,
   // success only when its code is that of the channel the service chose.
   bool waitingForChannel_ = false;
   std::optional<VZPayChannel> awaitedChannel_;
+  bool paying_ = false;
 
   std::shared_ptr<VZCountTimeView> countTimeView_;
   std::shared_ptr<kit::ScrollView> scrollView_;

@@ -80,6 +80,7 @@ void VZPaymentCheck::paymentReported(const std::string& orderId) {
   reported_ = true;
   unknown_ = false;
   repeatsLeft_ = kRepeats;
+  unpaidAnswers_ = 0;
   setAwaiting(orderId_, true);
   state_ = State::Waiting;
   if (auto page = page_.lock()) {
@@ -97,6 +98,7 @@ void VZPaymentCheck::resultUnknown(const std::string& orderId) {
   handedOff_ = false;
   reported_ = true;
   unknown_ = false;
+  unpaidAnswers_ = 0;
   setAwaiting(orderId_, true);
   state_ = State::Unknown;
   repeatsLeft_ = kRepeats - 1;
@@ -109,6 +111,7 @@ void VZPaymentCheck::probe(const std::string& orderId) {
   orderId_ = orderId;
   reported_ = awaitsConfirmation(orderId);
   repeatsLeft_ = reported_ ? kRepeats : 0;
+  unpaidAnswers_ = 0;
   ask(false);
 }
 
@@ -132,7 +135,7 @@ void VZPaymentCheck::stop() {
   unknown_ = false;
 }
 
-void VZPaymentCheck::ask(bool withLoading) {
+void VZPaymentCheck::ask(bool withLoading, bool confirming) {
   state_ = State::Checking;
   if (withLoading && !showingLoading_) {
     if (auto page = page_.lock()) {
@@ -145,14 +148,16 @@ void VZPaymentCheck::ask(bool withLoading) {
   service_->getPayMentResult(
       json{{"order_id", orderId_}},
       kit::guard(weak,
-                 [this, ask](const std::string&, const json& response) {
-                   answered(ask, lq::convert::textOf(vzanswer::member(response, "content")) ==
-                                     std::optional<std::string>("done"));
+                 [this, ask, confirming](const std::string&, const json& response) {
+                   answered(
+                       ask,
+                       lq::convert::textOf(vzanswer::member(response, "content")) == std::optional<std::string>("done"),
+                       confirming);
                  }),
-      kit::guard(weak, [this, ask](const std::optional<kit::Error>&, const json&) { answered(ask, false); }));
+      kit::guard(weak, [this, ask](const std::optional<kit::Error>&, const json&) { answered(ask, false, false); }));
 }
 
-void VZPaymentCheck::answered(uint64_t ask, bool paid) {
+void VZPaymentCheck::answered(uint64_t ask, bool paid, bool counted) {
   if (ask != asks_) return;
   hideLoading();
   if (paid) {
@@ -167,12 +172,30 @@ void VZPaymentCheck::answered(uint64_t ask, bool paid) {
     state_ = State::Idle;
     return;
   }
+  if (counted && ++unpaidAnswers_ >= kNotFoundAfter) {
+    notFound();
+    return;
+  }
   state_ = State::Unknown;
   if (repeatsLeft_ > 0) {
     --repeatsLeft_;
     schedule(kDelay);
   }
   becameUnknown();
+}
+
+void VZPaymentCheck::notFound() {
+  cancelScheduled();
+  ++asks_;
+  hideLoading();
+  setAwaiting(orderId_, false);
+  state_ = State::Idle;
+  handedOff_ = false;
+  reported_ = false;
+  unknown_ = false;
+  unpaidAnswers_ = 0;
+  if (auto page = page_.lock()) showErrorTip(*page, kNotFoundTip);
+  if (handlers_.notFound) handlers_.notFound();
 }
 
 void VZPaymentCheck::becameUnknown() {
@@ -184,7 +207,7 @@ void VZPaymentCheck::becameUnknown() {
 
 void VZPaymentCheck::schedule(double delay) {
   cancelScheduled();
-  kit::RunLoop::main().performAfter(delay, kit::guard(weakSelf<VZPaymentCheck>(), [this] { ask(false); }), this,
+  kit::RunLoop::main().performAfter(delay, kit::guard(weakSelf<VZPaymentCheck>(), [this] { ask(false, true); }), this,
                                     kAskAction);
 }
 

@@ -16,7 +16,11 @@ class payView;
 // so a page moves on as paid only once the service says so. An answer other than "done", or no
 // answer, leaves the payment's result unknown: the page says so, offers the order for payment no
 // more, and the service is asked again (a few times on its own, at each return of the application
-// to the foreground, and when the person asks from the pay bar) until it answers "done".
+// to the foreground, and when the person asks from the pay bar) until it answers "done". Once the
+// service has answered the check's own asks kNotFoundAfter times that the order is not paid, the
+// payment is not found: the page says so and may offer the order again (the service settles an
+// order once only). An ask that got no answer is not counted, nor are the person's asks and those
+// at a return.
 //
 // The page owns its check and the check lives as long as the page: it goes on under the web
 // cashier and other screens pushed over the page, and ends with it. Its delayed asks, requests
@@ -35,6 +39,9 @@ class VZPaymentCheck : public kit::Object {
   // Seconds from the channel's report to the ask, and between the asks of its own while unknown.
   static constexpr double kDelay = 4.0;
   static constexpr int kRepeats = 3;
+  // The service's answers "not paid" after which a payment counts as not made.
+  static constexpr int kNotFoundAfter = 3;
+  static constexpr const char* kNotFoundTip = "未查询到本次付款，请重新付款";
   static constexpr const char* kCheckingText = "正在处理订单";
   static constexpr const char* kUnknownTip = "支付结果确认中，请稍后查看";
   // The pay bar's button while the result is unknown (it asks again) and once the order is paid.
@@ -46,6 +53,9 @@ class VZPaymentCheck : public kit::Object {
     std::function<void()> paid;
     // The payment's result became unknown (once for each payment; the tip is shown already).
     std::function<void()> unknown;
+    // The service kept answering that the order is not paid: the payment was not made and the
+    // order may be paid again (the tip is shown already).
+    std::function<void()> notFound;
   };
 
   ~VZPaymentCheck() override;
@@ -93,9 +103,13 @@ class VZPaymentCheck : public kit::Object {
   static bool awaitsConfirmation(const std::string& orderId);
 
  private:
-  void ask(bool withLoading);
-  void answered(uint64_t ask, bool paid);
+  // `confirming`: one of the check's own asks after a payment (not the person's, nor one at a
+  // return), whose "not paid" counts towards kNotFoundAfter.
+  void ask(bool withLoading, bool confirming = false);
+  // `counted`: the service answered a confirming ask (a failed ask is not counted).
+  void answered(uint64_t ask, bool paid, bool counted);
   void becameUnknown();
+  void notFound();
   void schedule(double delay);
   void cancelScheduled();
   void hideLoading();
@@ -110,6 +124,7 @@ class VZPaymentCheck : public kit::Object {
   bool unknown_ = false;
   bool showingLoading_ = false;
   int repeatsLeft_ = 0;
+  int unpaidAnswers_ = 0;  // the service's "not paid" answers since the payment was reported
   // Each ask is numbered; an answer to an ask that was overtaken or stopped is dropped.
   uint64_t asks_ = 0;
 };

@@ -72,10 +72,12 @@ const std::shared_ptr<VZPaymentCheck>& VZOrderConfirmController::paymentCheck() 
   if (!paymentCheck_) {
     paymentCheck_ = kit::make<VZPaymentCheck>();
     auto weak = weakSelf<VZOrderConfirmController>();
+    // Unknown or not found, the pay bar reads as the check has it.
+    auto showBar = kit::guard(weak, [this] {
+      if (payView_) paymentCheck()->showOn(*payView_, "确认支付");
+    });
     paymentCheck_->initWithPage(self<VZOrderConfirmController>(),
-                                {kit::guard(weak, [this] { toSuccessView(); }), kit::guard(weak, [this] {
-                                   if (payView_) paymentCheck()->showOn(*payView_, "确认支付");
-                                 })});
+                                {kit::guard(weak, [this] { toSuccessView(); }), showBar, showBar});
   }
   return paymentCheck_;
 }

@@ -86,7 +86,13 @@ const std::shared_ptr<VZPaymentCheck>& VZRechargeVC::paymentCheck() {
                                                                     endPayment();
                                                                     toSucceedVC();
                                                                   }),
+                                                       kit::guard(weak,
+                                                                  [this] {
+                                                                    endPayment();
+                                                                    paymentCheck()->showOn(*payFooter(), "付款");
+                                                                  }),
                                                        kit::guard(weak, [this] {
+                                                         waitingForChannel_ = false;
                                                          endPayment();
                                                          paymentCheck()->showOn(*payFooter(), "付款");
                                                        })});
