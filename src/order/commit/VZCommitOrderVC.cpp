@@ -558,15 +558,15 @@ void VZCommitOrderVC::executCommitOrder() {
 
 void VZCommitOrderVC::refuseTime() {
   isOrderFailByTime_ = true;
-  // The slot may be taken by her own earlier booking: the tip does not say by whom.
-  showErrorTip(*this, "该时段已被预约,请重新选择预约时间");
   if (orderType_ == 1) {
     // The name and number stay as typed: the shop's own picker offers a new time for the row.
     showTimePickerAtShop();
-    return;
+  } else {
+    reloadRow(1, timeRow(), kit::TableViewRowAnimation::None);
+    getStoreBusyWeekTimeData();
   }
-  reloadRow(1, timeRow(), kit::TableViewRowAnimation::None);
-  getStoreBusyWeekTimeData();
+  // Over the picker. The slot may be taken by her own earlier booking: the tip does not say by whom.
+  showErrorTip(*this, "该时段已被预约,请重新选择预约时间");
 }
 
 void VZCommitOrderVC::showInsuranceWeb() {
