@@ -15,15 +15,20 @@
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <iostream>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <opencv2/core/utils/logger.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kit/capture/FrameIntake.h"
@@ -194,11 +199,6 @@ std::optional<std::string> encodePicture(const kit::Image& picture, const std::s
   return kit::fastPngRepresentation(picture);
 }
 
-bool writePicture(const kit::Image& picture, const fs::path& target, const std::string& format) {
-  auto bytes = encodePicture(picture, format);
-  return bytes && kit::fs::writeFileAtomic(target.string(), *bytes);
-}
-
 // The record of a lossy picture's paint: each pixel the largest change the try-on made to any of
 // the photo's colour channels there, as a one-channel PNG (nearly all zeros, written at the
 // encoder's fastest setting). A JPEG changes nearly every pixel a little, and the blocks round the
@@ -223,6 +223,68 @@ bool writePaintRecord(const kit::Image& photo, const kit::Image& picture, const 
   return kit::fs::writeFileAtomic(target.string(), std::string(out.begin(), out.end()));
 }
 
+// Writes the photos' pictures, each made durable (written, synced and moved into its place) before
+// what is said of it is printed, on a thread of its own: the wait for the disk overlaps the next
+// photo's work. What each photo says goes through it in the photos' order; at most two wait.
+class PictureWriter {
+ public:
+  PictureWriter() : thread_([this] { run(); }) {}
+  ~PictureWriter() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+  // `write` runs first, where there is one; `said` then gets whether it succeeded.
+  void add(std::function<bool()> write, std::function<void(bool)> said) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return jobs_.size() < 2; });
+    jobs_.push_back({std::move(write), std::move(said)});
+    changed_.notify_all();
+  }
+  // Until everything added is written and said.
+  void drain() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+  }
+  int failures() {
+    std::lock_guard lock(mutex_);
+    return failures_;
+  }
+
+ private:
+  struct Job {
+    std::function<bool()> write;
+    std::function<void(bool)> said;
+  };
+  void run() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+      changed_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      if (jobs_.empty()) return;
+      Job job = std::move(jobs_.front());
+      jobs_.pop_front();
+      busy_ = true;
+      changed_.notify_all();
+      lock.unlock();
+      const bool ok = !job.write || job.write();
+      if (job.said) job.said(ok);
+      lock.lock();
+      busy_ = false;
+      failures_ += ok ? 0 : 1;
+      changed_.notify_all();
+    }
+  }
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Job> jobs_;
+  bool busy_ = false, stopping_ = false;
+  int failures_ = 0;
+  std::thread thread_;
+};
+
 // What is said of a picture or video in which no hand with nails was found; the reason, where the
 // picture gives one a person would not see.
 constexpr const char* kNoColour = " (the picture has no colour, and a hand is found by its skin's colour)";
@@ -243,17 +305,21 @@ bool transparentEverywhere(const kit::Image& picture) {
 
 // One photo: one locked frame, without warm-up or smoothing. A photo past the picture limit is
 // refused before it is decoded; a larger one than the camera's frames is tried on at their size.
-bool tryOnPhoto(const fs::path& path, VZDesktopTryOn& tryOn, const Options& opt, Progress& progress) {
+// Its picture is encoded here and written by `writer`, which then says what came of it.
+bool tryOnPhoto(const fs::path& path, VZDesktopTryOn& tryOn, const Options& opt, Progress& progress,
+                PictureWriter& writer) {
   auto t0 = Clock::now();
   progress.clear();
   const auto bytes = kit::fs::readFile(path.string());
   if (const auto size = bytes ? kit::encodedPixelSize(*bytes) : std::nullopt)
     if (const auto refusal = kit::pictureSizeRefusal(size->width, size->height)) {
+      writer.drain();
       std::fprintf(stderr, "lacquer-tryon: %s: %s\n", path.string().c_str(), refusal->c_str());
       return false;
     }
   auto picture = bytes ? kit::Image::imageWithData(*bytes, kit::Bundle::scaleInFileName(path.string())) : nullptr;
   if (!picture || picture->isEmpty()) {
+    writer.drain();
     std::fprintf(stderr, "lacquer-tryon: %s: not a picture that can be read\n", path.string().c_str());
     return false;
   }
@@ -264,6 +330,7 @@ bool tryOnPhoto(const fs::path& path, VZDesktopTryOn& tryOn, const Options& opt,
               {"orientation", r.orientation},
               {"condition", r.condition}};
   if (!r.found) {
+    writer.drain();
     reportNoHand(path, transparentEverywhere(*picture) ? kShowsNothing : r.colourless ? kNoColour : "");
     if (opt.json) std::cout << out.dump() << "\n";
     return false;
@@ -271,14 +338,13 @@ bool tryOnPhoto(const fs::path& path, VZDesktopTryOn& tryOn, const Options& opt,
   const std::string format = formatFor(path, opt);
   fs::path target = fs::path(opt.outDir) / (path.stem().string() + "-tryon." + format);
   auto t2 = Clock::now();
-  if (!writePicture(*r.picture, target, format)) {
-    std::fprintf(stderr, "lacquer-tryon: %s: cannot write %s\n", path.string().c_str(), target.string().c_str());
-    return false;
-  }
+  auto encoded = encodePicture(*r.picture, format);
   const fs::path record = fs::path(opt.outDir) / (path.stem().string() + "-tryon.paint.png");
   const bool recorded = format == "jpg" && opt.paintRecord;
-  if (recorded && !writePaintRecord(*picture, *r.picture, record)) {
-    std::fprintf(stderr, "lacquer-tryon: %s: cannot write %s\n", path.string().c_str(), record.string().c_str());
+  if (!encoded || (recorded && !writePaintRecord(*picture, *r.picture, record))) {
+    writer.drain();
+    std::fprintf(stderr, "lacquer-tryon: %s: cannot write %s\n", path.string().c_str(),
+                 (encoded ? record : target).string().c_str());
     return false;
   }
   auto t3 = Clock::now();
@@ -286,13 +352,19 @@ bool tryOnPhoto(const fs::path& path, VZDesktopTryOn& tryOn, const Options& opt,
   if (recorded) out["paint"] = record.string();
   out["ms"] = {{"decode", ms(t0, t1)},   {"detect", r.detectMs}, {"plate", r.plateMs}, {"draw", r.drawMs},
                {"compose", r.composeMs}, {"encode", ms(t2, t3)}, {"total", ms(t0, t3)}};
-  if (opt.json) {
-    std::cout << out.dump() << "\n";
-  } else {
-    const auto painted = std::count_if(r.nails.begin(), r.nails.end(), [](const auto& n) { return n.painted; });
-    std::printf("%s: %td of %zu nails painted -> %s\n", path.filename().string().c_str(), painted, r.nails.size(),
-                target.string().c_str());
-  }
+  const auto painted = std::count_if(r.nails.begin(), r.nails.end(), [](const auto& n) { return n.painted; });
+  writer.add([target, bytes = std::move(*encoded)] { return kit::fs::writeFileAtomic(target.string(), bytes); },
+             [path, target, painted, count = r.nails.size(), line = opt.json ? out.dump() : std::string()](bool ok) {
+               if (!ok) {
+                 std::fprintf(stderr, "lacquer-tryon: %s: cannot write %s\n", path.string().c_str(),
+                              target.string().c_str());
+               } else if (!line.empty()) {
+                 std::cout << line << "\n";
+               } else {
+                 std::printf("%s: %td of %zu nails painted -> %s\n", path.filename().string().c_str(), painted, count,
+                             target.string().c_str());
+               }
+             });
   return true;
 }
 
@@ -434,17 +506,20 @@ int main(int argc, char** argv) {
   Progress progress(!opt.json && isatty(STDERR_FILENO));
   Progress photoProgress(!opt.json && isatty(STDERR_FILENO) && photoCount > 1);
   photoProgress.start("pictures", photoCount, "pictures/s");
+  PictureWriter writer;
   for (const auto& path : paths) {
     bool ok = true;
     if (isVideo(path)) {
+      writer.drain();
       photoProgress.clear();
       ok = tryOnVideo(path, design->second, opt, progress);
     } else {
-      ok = tryOnPhoto(path, photos, opt, photoProgress);
+      ok = tryOnPhoto(path, photos, opt, photoProgress, writer);
       photoProgress.step();
     }
     if (!ok) ++failures;
   }
+  writer.drain();
   photoProgress.clear();
-  return failures == 0 ? 0 : 1;
+  return failures + writer.failures() == 0 ? 0 : 1;
 }
