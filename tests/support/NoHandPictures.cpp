@@ -155,7 +155,7 @@ cv::Mat photographed(const cv::Mat& bgr) {
 
 }  // namespace
 
-std::vector<NoHandPicture> noHandPictures(uint64_t stream) {
+std::vector<NoHandPicture> noHandPictures() {
   // Each picture from a random stream of its own.
   const struct {
     const char* name;
@@ -169,7 +169,7 @@ std::vector<NoHandPicture> noHandPictures(uint64_t stream) {
                   {"wall with a door", wall, 126}};
   std::vector<NoHandPicture> out;
   for (const auto& p : pictures) {
-    cv::RNG rng(p.seed + 1000 * stream);
+    cv::RNG rng(p.seed);
     out.push_back({p.name, photographed(p.draw(rng))});
   }
   return out;

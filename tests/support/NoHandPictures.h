@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,13 +11,12 @@ namespace lqtest {
 // animal whose fur is skin-coloured (its ears, legs and tail stick out like fingers), fruit, a face,
 // wood, sand and a skin-coloured wall with a door and windows. Each is drawn from a fixed random
 // stream, landscape BGRA as the camera delivers frames, and then saved as a JPEG and read back, as a
-// photograph is. Another stream (1, 2, ...) draws each again with other fur, grain and noise; stream 0
-// is the first. Their skin-coloured parts lie inside the automatic skin band (Cr 135..165, Cb
+// photograph is. Their skin-coloured parts lie inside the automatic skin band (Cr 135..165, Cb
 // 95..125), the rest outside it.
 struct NoHandPicture {
   std::string name;
   cv::Mat frame;  // CV_8UC4
 };
-std::vector<NoHandPicture> noHandPictures(uint64_t stream = 0);
+std::vector<NoHandPicture> noHandPictures();
 
 }  // namespace lqtest

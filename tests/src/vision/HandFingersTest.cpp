@@ -115,36 +115,6 @@ TEST(VisionFingers, FingersThatPointAgainstMostOfTheOthersAreNoHands) {
   }
 }
 
-TEST(VisionFingers, AFingerAloneMustLeaveThePalmOutward) {
-  // The palm's centre at the origin; pairs are tip, bottom. A finger whose bottom lies above the
-  // palm and points up leaves it; one along the palm's edge (a tail curling away beside a body) or
-  // back into it does not. With others beside it, or with no palm, it is not tested so.
-  const VisionPoints up{{0, -60}, {0, -30}}, tilted{{25, -55}, {5, -30}}, along{{40, -30}, {0, -30}},
-      back{{0, -10}, {0, -30}}, upLeft{{-20, -60}, {-20, -30}};
-  struct Row {
-    const char* name;
-    bool palm;
-    VisionGroups pairs;
-    std::vector<int32_t> flags, tested;
-  } rows[] = {
-      {"up, out of the palm", true, {up}, {1}, {1}},
-      {"tilted within 60 degrees", true, {tilted}, {1}, {1}},
-      {"along the palm's edge", true, {along}, {1}, {-1}},
-      {"back into the palm", true, {back}, {1}, {-1}},
-      {"alone once the others are refused", true, {along, up}, {1, -1}, {-1, -1}},
-      {"beside another finger", true, {along, upLeft}, {1, 1}, {1, 1}},
-      {"no palm found", false, {along}, {1}, {1}},
-  };
-  for (auto& r : rows) {
-    SCOPED_TRACE(r.name);
-    Hand hand;
-    hand.palmFound = r.palm;
-    hand.palmCenter = {0, 0};
-    hand.refuseWhatNoHandHas(r.pairs, r.flags);
-    EXPECT_EQ(r.flags, r.tested);
-  }
-}
-
 // A palm with one finger pointing up, as a mask; the finger's width and the side angle are
 // parameters.
 struct FingerScene {

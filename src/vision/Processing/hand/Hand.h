@@ -50,13 +50,9 @@ class Hand {
   // against more than half of the others (their directions, tip from bottom, more than 120 degrees
   // apart: a cosine below kOpposed) is none of a hand's (an animal's tail against its leg or its
   // head); its flag becomes -1. The fingers of one hand all leave its palm on one side: a spread
-  // hand's thumb lies at most about 120 degrees from its little finger, the others closer. A finger
-  // left alone is refused when it does not leave the palm outward (its direction more than 60
-  // degrees from the palm centre's line through its bottom: a cosine below kOutward), as an animal's
-  // tail curling away along its body does; with no palm found it is kept.
+  // hand's thumb lies at most about 120 degrees from its little finger, the others closer.
   void refuseWhatNoHandHas(const VisionGroups& pairs, std::vector<int32_t>& flags) const;
   static constexpr double kOpposed = -0.5;
-  static constexpr double kOutward = 0.5;
 
   double palmRadius = 0;  // no value until the palm-centre stage has run
   int32_t fingerCount = 0;

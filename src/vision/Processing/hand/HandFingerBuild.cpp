@@ -113,13 +113,4 @@ void Hand::refuseWhatNoHandHas(const VisionGroups& pairs, std::vector<int32_t>& 
     if (2 * opposed > kept.size() - 1) refused.push_back(i);
   }
   for (size_t i : refused) flags[i] = -1;
-  // A finger alone has no others to agree with; it must leave the palm outward, within 60 degrees
-  // of the line from the palm's centre through its bottom.
-  if (kept.size() - refused.size() != 1 || !palmFound) return;
-  for (size_t i : kept) {
-    if (flags[i] != 1) continue;
-    const cv::Point2f d = direction(i), out = cv::Point2f(pairs[i][1] - palmCenter);
-    const double product = std::sqrt(d.dot(d)) * std::sqrt(out.dot(out));
-    if (product > 0 && d.dot(out) < kOutward * product) flags[i] = -1;
-  }
 }

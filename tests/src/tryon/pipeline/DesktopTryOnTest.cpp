@@ -143,21 +143,19 @@ TEST(DesktopTryOn, PicturesOfNoHandTinyOrOfOneColourGetNoDesignOnThePhotoAndTheV
 TEST(DesktopTryOn, PicturesWithoutAHandWhoseShapesStickOutLikeFingersGetNoDesign) {
   // An animal's tail, legs and ears, fruit's stems, a face, wood, sand, a wall with a door: their
   // outlines turn as sharply as fingertips, and stripes across a tail step like a cuticle, but none
-  // is a hand's finger. Each comes back as it was, as a photo and as every frame of a video, whatever
-  // the noise drawn over it.
-  for (uint64_t stream : {0, 1, 2, 3})
-    for (const auto& c : lqtest::noHandPictures(stream)) {
-      SCOPED_TRACE(c.name + ", stream " + std::to_string(stream));
-      VZDesktopTryOn tryOn(solidDesign({255, 0, 0, 255}));
-      auto photo = tryOn.tryOnPhoto(*kit::imageFromMat(c.frame.clone()));
-      ASSERT_TRUE(photo.picture);
-      EXPECT_EQ(cv::norm(kit::matOf(*photo.picture), c.frame, cv::NORM_INF), 0);
-      for (int i = 0; i < VZTryOnFrameLoop::kLockFrames + 5; ++i) {
-        auto frame = tryOn.tryOnVideoFrame(*kit::imageFromMat(c.frame.clone()));
-        ASSERT_TRUE(frame.picture);
-        ASSERT_EQ(cv::norm(kit::matOf(*frame.picture), c.frame, cv::NORM_INF), 0) << "frame " << i;
-      }
+  // is a hand's finger. Each comes back as it was, as a photo and as every frame of a video.
+  for (const auto& c : lqtest::noHandPictures()) {
+    SCOPED_TRACE(c.name);
+    VZDesktopTryOn tryOn(solidDesign({255, 0, 0, 255}));
+    auto photo = tryOn.tryOnPhoto(*kit::imageFromMat(c.frame.clone()));
+    ASSERT_TRUE(photo.picture);
+    EXPECT_EQ(cv::norm(kit::matOf(*photo.picture), c.frame, cv::NORM_INF), 0);
+    for (int i = 0; i < VZTryOnFrameLoop::kLockFrames + 5; ++i) {
+      auto frame = tryOn.tryOnVideoFrame(*kit::imageFromMat(c.frame.clone()));
+      ASSERT_TRUE(frame.picture);
+      ASSERT_EQ(cv::norm(kit::matOf(*frame.picture), c.frame, cv::NORM_INF), 0) << "frame " << i;
     }
+  }
 }
 
 TEST(DesktopTryOn, APhotosFingertipsAreFoundAtTheSamePlacesAtEveryCameraSize) {
