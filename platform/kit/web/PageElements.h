@@ -49,6 +49,10 @@ bool isPageElement(const litehtml::element& el);
 // children whose drawing reaches its clip (the engine goes through every element of the page at
 // each draw, several times).
 void measureDrawnExtents(litehtml::element& root);
+// The elements of ours the thread's draws of pages went through since it began: each time a draw
+// went through an element's children or found its boxes, line by line (the engine's inline
+// backgrounds).
+uint64_t elementsDrawnOnThread();
 
 // A word (or, with `blank`, a blank) of `text` of the engine's kinds, which keeps what it finds
 // through its parent for the layouts of the page, under whatever element (the engine's own list

@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -40,26 +41,26 @@ struct OverflowBox {
   bool pending = false;
 };
 thread_local OverflowBox tOverflowBox;
+thread_local uint64_t tElementsDrawn = 0;
 
 // An element keeps its children's spans from this many children on.
 constexpr size_t kSpannedChildren = 16;
 // What a box draws beyond its borders (glyphs past their lines, list markers, italics), in points.
 constexpr int kDrawnSlack = 64;
 
-// Where the drawing of the element and its descendants reaches, top and bottom, in its parent's
-// coordinates.
+// Where the boxes of the element and its descendants reach, top and bottom, in its parent's
+// coordinates (their drawing reaches kDrawnSlack further).
 std::pair<int, int> drawnExtent(litehtml::element& el, int depth) {
   if (el.get_display() == litehtml::display_inline_text) {  // a word or a blank: its own box
     const auto& p = el.get_position();
-    return {p.y - kDrawnSlack, p.y + p.height + kDrawnSlack};
+    return {p.y, p.y + p.height};
   }
-  if (auto* ours = const_cast<StyleSource*>(styleSource(&el))) {
-    auto [top, bottom] = ours->measureExtents(depth);
-    return {top - kDrawnSlack, bottom + kDrawnSlack};
-  }
+  if (auto* ours = const_cast<StyleSource*>(styleSource(&el))) return ours->measureExtents(depth);
   const auto& p = el.get_position();
-  int top = p.y - el.padding_top() - el.border_top(),
-      bottom = p.y + p.height + el.padding_bottom() + el.border_bottom();
+  // An inline element draws where the lines of its children are (see measureExtents).
+  const bool inlineElement = el.get_display() == litehtml::display_inline;
+  int top = inlineElement ? INT_MAX : p.y - el.padding_top() - el.border_top(),
+      bottom = inlineElement ? INT_MIN : p.y + p.height + el.padding_bottom() + el.border_bottom();
   if (depth <= limits::kPageDepth + 8)
     for (size_t i = 0, n = el.get_children_count(); i < n; ++i)
       if (auto child = el.get_child(int(i)); child && child->is_visible()) {
@@ -67,7 +68,8 @@ std::pair<int, int> drawnExtent(litehtml::element& el, int depth) {
         top = std::min(top, p.y + childTop);
         bottom = std::max(bottom, p.y + childBottom);
       }
-  return {top - kDrawnSlack, bottom + kDrawnSlack};
+  if (top > bottom) top = bottom = p.y;
+  return {top, bottom};
 }
 
 }  // namespace
@@ -84,7 +86,17 @@ void Styled<Base>::draw_background(litehtml::uint_ptr hdc, int x, int y, const l
     placement = {&bg->m_position, this->get_font_size(), this->get_document().get()};
   else
     placement = {};
-  Base::draw_background(hdc, x, y, clip);
+  // The engine finds an inline element's boxes, line by line, through all it holds at each draw,
+  // also when it has neither background nor border to paint in them: in a chain of inline elements
+  // hundreds deep each would go through the rest of the page.
+  const auto& b = this->m_css_borders;
+  const auto painted = [](const litehtml::css_border& side) {
+    return side.style != litehtml::border_style_none && side.style != litehtml::border_style_hidden &&
+           side.width.val() != 0;
+  };
+  if (this->m_display != litehtml::display_inline || this->get_background() || painted(b.left) || painted(b.top) ||
+      painted(b.right) || painted(b.bottom))
+    Base::draw_background(hdc, x, y, clip);
   placement = around;
   const char* shadow = this->m_style.get_property("box-shadow");
   if (!shadow || !strcasestr(shadow, "inset")) return;
@@ -116,13 +128,20 @@ template <class Base>
 void Styled<Base>::draw_children(litehtml::uint_ptr hdc, int x, int y, const litehtml::position* clip,
                                  litehtml::draw_flag flag, int zindex) {
   if (fadedElsewhere(hdc, x, y, clip, flag, zindex)) return;
+  ++tElementsDrawn;
+  // Children of an element whose drawing misses the clip draw nothing there; the positioned ones
+  // are drawn where their own boxes are.
+  if (clip && drawn_ && flag != litehtml::draw_positioned && !this->is_positioned() &&
+      (y + drawn_->second + kDrawnSlack < clip->top() || y + drawn_->first - kDrawnSlack > clip->bottom()))
+    return;
   if (clip && spans_ && this->m_display != litehtml::display_table &&
       this->m_display != litehtml::display_inline_table) {
     const int origin = y + this->m_pos.y;
     const auto& reach = spans_->reach;
     litehtml::elements_vector shown;
-    for (size_t i = size_t(std::lower_bound(reach.begin(), reach.end(), clip->top() - origin) - reach.begin());
-         i < reach.size() && spans_->top[i] <= clip->bottom() - origin; ++i)
+    for (size_t i =
+             size_t(std::lower_bound(reach.begin(), reach.end(), clip->top() - origin - kDrawnSlack) - reach.begin());
+         i < reach.size() && spans_->top[i] <= clip->bottom() - origin + kDrawnSlack; ++i)
       shown.push_back(this->m_children[spans_->index[i]]);
     std::swap(this->m_children, shown);
     drawVisible(hdc, x, y, clip, flag, zindex);
@@ -132,15 +151,25 @@ void Styled<Base>::draw_children(litehtml::uint_ptr hdc, int x, int y, const lit
   drawVisible(hdc, x, y, clip, flag, zindex);
 }
 
+template <class Base>
+void Styled<Base>::get_inline_boxes(litehtml::position::vector& boxes) {
+  ++tElementsDrawn;
+  Base::get_inline_boxes(boxes);
+}
+
 // Keeps where the children's drawing reaches, top to bottom, when there are many of them; returns
 // where the element's own reaches, in its parent's coordinates.
 template <class Base>
 std::pair<int, int> Styled<Base>::measureExtents(int depth) {
   spans_.reset();
+  drawn_.reset();
   const auto& p = this->m_pos;
-  int top = p.y - this->m_padding.top - this->m_borders.top;
-  int bottom = p.y + p.height + this->m_padding.bottom + this->m_borders.bottom;
-  if (depth > limits::kPageDepth + 8) return {top, bottom};
+  // An inline element has no box of its own (the engine leaves it at its parent's origin): it
+  // draws where the lines of its children are.
+  const bool inlineElement = this->m_display == litehtml::display_inline;
+  int top = inlineElement ? INT_MAX : p.y - this->m_padding.top - this->m_borders.top;
+  int bottom = inlineElement ? INT_MIN : p.y + p.height + this->m_padding.bottom + this->m_borders.bottom;
+  if (depth > limits::kPageDepth + 8) return inlineElement ? std::pair{p.y, p.y + p.height} : std::pair{top, bottom};
   auto spans = std::make_unique<ChildSpans>();
   bool sorted = this->m_children.size() >= kSpannedChildren;
   for (size_t i = 0; i < this->m_children.size(); ++i) {
@@ -158,7 +187,10 @@ std::pair<int, int> Styled<Base>::measureExtents(int depth) {
     spans->top.push_back(childTop);
     spans->reach.push_back(spans->reach.empty() ? childBottom : std::max(spans->reach.back(), childBottom));
   }
+  if (top > bottom) top = bottom = p.y;  // an inline element without children shown
   if (sorted) spans_ = std::move(spans);
+  // A table's parts are drawn by the engine's own reckoning of the rows and cells.
+  if (!tablePart(this->m_display)) drawn_ = std::pair{top, bottom};
   return {top, bottom};
 }
 
@@ -183,6 +215,7 @@ void Styled<Base>::drawVisible(litehtml::uint_ptr hdc, int x, int y, const liteh
   template void Styled<Base>::draw_children(litehtml::uint_ptr hdc, int x, int y, const litehtml::position* clip,    \
                                             litehtml::draw_flag flag, int zindex);                                   \
   template std::pair<int, int> Styled<Base>::measureExtents(int depth);                                              \
+  template void Styled<Base>::get_inline_boxes(litehtml::position::vector& boxes);                                   \
   template void Styled<Base>::drawVisible(litehtml::uint_ptr hdc, int x, int y, const litehtml::position* clip,      \
                                           litehtml::draw_flag flag, int zindex);
 KIT_STYLED_KINDS(KIT_STYLED_DRAWING)
@@ -201,6 +234,10 @@ litehtml::position overflowClip(const litehtml::position& clip) {
 
 void measureDrawnExtents(litehtml::element& root) {
   drawnExtent(root, 0);
+}
+
+uint64_t elementsDrawnOnThread() {
+  return tElementsDrawn;
 }
 
 }  // namespace kit

@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -170,6 +171,8 @@ class Styled final : public Base, public StyleSource, public MonospaceSource {
 
   std::pair<int, int> measureExtents(int depth) override;
 
+  void get_inline_boxes(litehtml::position::vector& boxes) override;
+
   void drawVisible(litehtml::uint_ptr hdc, int x, int y, const litehtml::position* clip, litehtml::draw_flag flag,
                    int zindex);
 
@@ -269,8 +272,9 @@ class Styled final : public Base, public StyleSource, public MonospaceSource {
 
   mutable std::unique_ptr<FloatIndex> floats_;
   mutable uint64_t floatsLayout_ = 0;
-  mutable size_t childHint_ = 0;       // where the child looked for last was
-  std::unique_ptr<ChildSpans> spans_;  // where the visible children's drawing reaches, after a layout
+  mutable size_t childHint_ = 0;              // where the child looked for last was
+  std::unique_ptr<ChildSpans> spans_;         // where the visible children's drawing reaches, after a layout
+  std::optional<std::pair<int, int>> drawn_;  // where its own and its descendants' reaches, in its parent's
   mutable std::vector<std::pair<const char*, const char*>> found_;  // name → value for the children
   mutable uint64_t pass_ = 0;
   mutable size_t last_ = 0;  // 1 + where in `found_` the property asked for last is, in the pass `pass_`

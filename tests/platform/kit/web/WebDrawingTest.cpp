@@ -9,6 +9,7 @@
 #include "kit/graphics/GraphicsContext.h"
 #include "kit/graphics/Image.h"
 #include "kit/graphics/ImageCV.h"
+#include "kit/web/PageElements.h"
 #include "kit/web/WebDocument.h"
 
 namespace {
@@ -25,6 +26,16 @@ cv::Mat drawn(const kit::WebDocument& doc, double height) {
   canvas.setFillColor(kit::Color::whiteColor());
   canvas.fillRect({0, 0, 375, height});
   doc.draw(canvas, {0, 0, 375, height});
+  return kit::uprightBGRA(*canvas.makeImage());
+}
+
+// The page's part from `top` down drawn at one pixel a point on white.
+cv::Mat drawnFrom(const kit::WebDocument& doc, double top, double height) {
+  kit::GraphicsContext canvas({375, height}, true, 1);
+  canvas.setFillColor(kit::Color::whiteColor());
+  canvas.fillRect({0, 0, 375, height});
+  canvas.translate(0, -top);
+  doc.draw(canvas, {0, top, 375, height});
   return kit::uprightBGRA(*canvas.makeImage());
 }
 
@@ -337,6 +348,46 @@ TEST(WebDrawing, ARuleStandsOnTheSideItsAlignmentSays) {
     EXPECT_EQ(near(m, 187, 5, 128, 128, 128, 20), c.middle);
     EXPECT_EQ(near(m, 355, 5, 128, 128, 128, 20), c.right);
   }
+}
+
+TEST(WebDrawing, AScreenOfInlineElementsNestedDeepCostsWhatItHolds) {
+  // Bold runs 150 deep round the whole page, and thousands of short ones inside them: each run
+  // round a screen holds the rest of the page. Among them a run with a background and one with a
+  // border, which are still painted.
+  std::string html = "<body style=\"margin:0;font-size:16px;line-height:20px\">";
+  for (int i = 0; i < 150; ++i) html += "<b>词 ";
+  for (int i = 0; i < 3000; ++i) {
+    html += "<b>一 <b>二 </b>三 </b>";
+    if (i == 1500) html += "<i style=\"background:#ff0000\">红</i> <i style=\"border:3px solid #0000ff\">蓝</i> ";
+  }
+  for (int i = 0; i < 150; ++i) html += "</b>";
+  auto doc = laidOut(html + "</body>");
+  ASSERT_NE(doc, nullptr);
+  ASSERT_GT(doc->height(), 12 * 667);
+  auto red = doc->rectOfText("红"), blue = doc->rectOfText("蓝");
+  ASSERT_TRUE(red && blue);
+  // The pixels of the colour in the region (page coordinates, at one pixel a point) of the screen
+  // drawn from `top`.
+  auto count = [](const cv::Mat& m, double top, kit::Rect r, int red, int green, int blue) {
+    int n = 0;
+    for (int y = std::max(0, int(r.y() - top)); y < std::min(m.rows, int(r.y() + r.height() - top)); ++y)
+      for (int x = std::max(0, int(r.x())); x < std::min(m.cols, int(r.x() + r.width())); ++x)
+        n += near(m, x, y, red, green, blue, 40);
+    return n;
+  };
+  const double middle = red->y() - 300;
+  for (const double top : {0.0, middle, doc->height() - 667}) {
+    SCOPED_TRACE(top);
+    const uint64_t before = kit::elementsDrawnOnThread();
+    const cv::Mat m = drawnFrom(*doc, top, 667);
+    EXPECT_LT(kit::elementsDrawnOnThread() - before, 4000u) << "the screen holds some hundreds of elements";
+    EXPECT_GT(count(m, top, {0, top, 375, 667}, 0, 0, 0), 1000) << "the screen's words are drawn";
+  }
+  const cv::Mat m = drawnFrom(*doc, middle, 667);
+  EXPECT_GT(count(m, middle, *red, 255, 0, 0), red->width() * red->height() / 4) << "an inline element's background";
+  EXPECT_GT(count(m, middle, {blue->x() - 4, blue->y() - 4, blue->width() + 8, blue->height() + 8}, 0, 0, 255),
+            blue->width() * 3)
+      << "and another's border";
 }
 
 }  // namespace
