@@ -18,6 +18,10 @@ inline constexpr int kJsonDepth = 256;
 inline constexpr int kPageDepth = 400;
 inline constexpr size_t kPageNodes = 1'000'000;
 inline constexpr size_t kPageElementCost = 4;
+// A web page: each table cell (td, th) counts as this many elements, its grid's place and its
+// layout's measures taking about as much again (a page of 200,000 cells took 700 to 900 MB, one of
+// as many divs 660 MB).
+inline constexpr size_t kPageCellElements = 2;
 // A web page: tables and inline blocks nested deeper than this are refused once the page is parsed,
 // before it is laid out (each level multiplies the work of laying it out).
 inline constexpr int kPageFittedDepth = 8;

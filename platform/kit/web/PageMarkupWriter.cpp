@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "kit/core/Limits.h"
 #include "kit/web/PageMarkupReader.h"
 
 namespace kit::markup {
@@ -464,7 +465,8 @@ class Writer {
       const int depth = parentDepth + 1;
       page_.depth = std::max(page_.depth, depth);
       std::string name = elementName(e);
-      if (!spend(elementCost_)) return;
+      const bool cell = e.tag == GUMBO_TAG_TD || e.tag == GUMBO_TAG_TH;
+      if (!spend(cell ? elementCost_ * limits::kPageCellElements : elementCost_)) return;
       if (e.tag == GUMBO_TAG_SVG && e.tag_namespace == GUMBO_NAMESPACE_SVG) {
         inlineSVG(node, depth);
         return;

@@ -145,6 +145,24 @@ TEST(WebBudget, ATablesGridStaysWithinItsColumnsAndThePagesCells) {
   }
 }
 
+TEST(WebBudget, ATableCellCostsTheBudgetAsTwoElements) {
+  // 100 cells of a word each: 900 of the budget, where as many divs cost 500.
+  std::string cells = "<table>";
+  for (int row = 0; row < 10; ++row) {
+    cells += "<tr>";
+    for (int column = 0; column < 10; ++column) cells += "<td>c" + std::to_string(row * 10 + column) + "</td>";
+    cells += "</tr>";
+  }
+  kit::WebPageBudget budget;
+  budget.nodes = 600;
+  auto doc = parsed(cells + "</table>", budget);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_TRUE(doc->truncated());
+  EXPECT_TRUE(doc->rectOfText("c40"));
+  EXPECT_FALSE(doc->rectOfText("c80"));
+  EXPECT_TRUE(doc->rectOfText(std::string(kit::kPageCutNotice)));
+}
+
 TEST(WebBudget, CJKTextCostsTheBudgetACharacterEach) {
   // The engine makes one word of each character of Chinese text, where a line may break: a page of
   // 9 MB of it took a gigabyte, counted as a few words.
