@@ -5,6 +5,8 @@ find_package(nlohmann_json 3 REQUIRED)
 find_package(CURL REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(ZLIB REQUIRED)
+# Large PNGs read row by row, reduced to the size they are drawn as they are read.
+find_package(PNG REQUIRED)
 find_package(OpenSSL REQUIRED)
 
 pkg_check_modules(LQ_MINIZIP REQUIRED IMPORTED_TARGET minizip)

@@ -55,8 +55,9 @@ class Image {
   // (refused, and reported, before anything is decoded).
   static ImagePtr imageWithData(std::string_view data, double scale = 1);
   // The same picture decoded no larger than it needs to be drawn `drawn` pixels large (either way
-  // round): a JPEG at a half, a quarter or an eighth of its sides, with its scale divided as its
-  // sides are, so that its size in points stays the whole picture's; other pictures whole.
+  // round): a JPEG at a half, a quarter or an eighth of its sides, a PNG (not interlaced) reduced by
+  // whole blocks of its pixels as its rows are read, with its scale divided as its sides are, so
+  // that its size in points stays the whole picture's; other pictures whole.
   static ImagePtr imageWithData(std::string_view data, double scale, PixelSize drawn);
   // A picture file; a name ending in "@2x"/"@3x" gives that scale.
   static ImagePtr imageWithContentsOfFile(const std::string& path);

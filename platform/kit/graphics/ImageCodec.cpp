@@ -18,6 +18,7 @@
 #include "kit/graphics/Image.h"
 #include "kit/graphics/ImageCV.h"
 #include "kit/graphics/PictureLimit.h"
+#include "kit/graphics/PngReduced.h"
 #include "kit/stores/Bundle.h"
 #include "kit/stores/FileSystem.h"
 
@@ -228,9 +229,28 @@ std::optional<PixelSize> checkedPixelSize(std::string_view data) {
   return size;
 }
 
+bool isPNG(std::string_view data) {
+  return data.starts_with("\x89PNG\r\n\x1a\n");
+}
+
+// A PNG that `drawn` (pixels) needs at a half of its sides or less, read row by row into blocks of
+// as many of its rows and columns as it may be reduced by; nothing when it need not be, or when
+// its rows are interlaced (decoded whole).
+std::optional<cv::Mat> reducedPNG(std::string_view data, const PixelSize& size, const PixelSize& drawn) {
+  if (size.width <= 0 || size.height <= 0) return std::nullopt;
+  const double need = std::max(double(drawn.width) / double(size.width), double(drawn.height) / double(size.height));
+  const int64_t by = need > 0 ? int64_t(std::floor(1 / need)) : 1;
+  if (by < 2) return std::nullopt;
+  cv::Mat reduced;
+  if (!readReducedPng(data, int((size.width + by - 1) / by), int((size.height + by - 1) / by), reduced))
+    return std::nullopt;
+  return reduced;
+}
+
 // The picture of the bytes, a JPEG decoded at a half, a quarter or an eighth of its sides where
-// `drawn` (pixels, either way round) needs no more; its scale shrinks with its sides, so that its
-// size in points stays the whole picture's. A decoder's failure (its memory too) is nullptr.
+// `drawn` (pixels, either way round) needs no more, a PNG reduced as its rows are read to the
+// whole blocks of its pixels that `drawn` needs; its scale shrinks with its sides, so that its size
+// in points stays the whole picture's. A decoder's failure (its memory too) is nullptr.
 ImagePtr decodedImage(std::string_view data, double scale, std::optional<PixelSize> drawn) {
   if (data.empty()) return nullptr;
   // The size comes from the header, before anything is decoded or allocated.
@@ -256,8 +276,13 @@ ImagePtr decodedImage(std::string_view data, double scale, std::optional<PixelSi
           break;
         }
     }
-    cv::Mat buf(1, int(data.size()), CV_8UC1, const_cast<char*>(data.data()));
-    cv::Mat raw = cv::imdecode(buf, flags);
+    cv::Mat raw;
+    if (drawn && isPNG(data))
+      if (auto reduced = reducedPNG(data, *size, *drawn)) raw = *reduced;
+    if (raw.empty()) {
+      cv::Mat buf(1, int(data.size()), CV_8UC1, const_cast<char*>(data.data()));
+      raw = cv::imdecode(buf, flags);
+    }
     if (raw.empty()) return nullptr;
     if (raw.depth() == CV_16U) raw.convertTo(raw, CV_8U, 1.0 / 257);
     if (raw.depth() != CV_8U) return nullptr;

@@ -101,6 +101,57 @@ TEST(ImageCodec, PngKeepsAlphaAndJpegPutsTransparencyOverBlack) {
   EXPECT_LT(kit::matOf(*jpeg).at<cv::Vec4b>(0, 0)[2], 70);
 }
 
+TEST(ImageCodec, PngDrawnSmallIsReducedByWholeBlocksOfItsPixels) {
+  // 400 × 200 in quadrants, the white one half transparent; the top left block of 4 × 4 pixels
+  // transparent black in its left half.
+  cv::Mat bgra = quadrants(400, 200);
+  bgra(cv::Rect(200, 100, 200, 100)).setTo(cv::Scalar(255, 255, 255, 128));
+  bgra(cv::Rect(0, 0, 2, 4)).setTo(cv::Scalar(0, 0, 0, 0));
+  cv::Mat bgr, grey, deep;
+  cv::cvtColor(quadrants(400, 200), bgr, cv::COLOR_BGRA2BGR);
+  cv::cvtColor(bgr, grey, cv::COLOR_BGR2GRAY);
+  bgr.convertTo(deep, CV_16U, 257);
+  struct Case {
+    const char* name;
+    cv::Mat pixels;
+    kit::PixelSize drawn;
+    int width, height;  // of the picture decoded
+  };
+  const Case cases[] = {
+      {"colour and alpha, at a quarter", bgra, {100, 50}, 100, 50},
+      {"colour, at a third", bgr, {60, 60}, 134, 67},
+      {"grey", grey, {100, 50}, 100, 50},
+      {"16 bits a channel", deep, {100, 50}, 100, 50},
+      {"drawn more than half as large: whole", bgr, {250, 120}, 400, 200},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uchar> encoded;
+    ASSERT_TRUE(cv::imencode(".png", c.pixels, encoded));
+    const std::string bytes(encoded.begin(), encoded.end());
+    auto whole = kit::Image::imageWithData(bytes, 2);
+    auto reduced = kit::Image::imageWithData(bytes, 2, c.drawn);
+    ASSERT_TRUE(whole && reduced);
+    EXPECT_EQ(reduced->pixelWidth(), c.width);
+    EXPECT_EQ(reduced->pixelHeight(), c.height);
+    EXPECT_NEAR(reduced->size().width, 200, 0.01) << "its size in points stays the whole picture's";
+    EXPECT_NEAR(reduced->size().height, 100, 0.01);
+    const cv::Mat w = kit::matOf(*whole), r = kit::matOf(*reduced);
+    for (const auto& [x, y] : {std::pair{0.25, 0.25}, {0.75, 0.25}, {0.25, 0.75}, {0.75, 0.75}})
+      EXPECT_TRUE(
+          near(r.at<cv::Vec4b>(int(y * r.rows), int(x * r.cols)), w.at<cv::Vec4b>(int(y * w.rows), int(x * w.cols)), 2))
+          << "the quadrant at " << x << ", " << y;
+  }
+  std::vector<uchar> encoded;
+  cv::imencode(".png", bgra, encoded);
+  const std::string bytes(encoded.begin(), encoded.end());
+  EXPECT_TRUE(
+      near(kit::matOf(*kit::Image::imageWithData(bytes, 1, {100, 50})).at<cv::Vec4b>(0, 0), {0, 0, 255, 128}, 2))
+      << "transparent pixels lend a block no colour";
+  EXPECT_EQ(kit::Image::imageWithData(bytes.substr(0, bytes.size() / 2), 1, {100, 50}), nullptr)
+      << "a PNG whose rows end early";
+}
+
 TEST(ImageCodec, NonPicturesGiveNothing) {
   EXPECT_EQ(kit::Image::imageWithData(""), nullptr);
   EXPECT_EQ(kit::Image::imageWithData("not a picture at all"), nullptr);

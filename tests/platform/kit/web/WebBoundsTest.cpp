@@ -169,6 +169,28 @@ style="display:block"><img src="c.jpg" width="60" height="60" style="display:blo
   }
 }
 
+TEST(WebBounds, LargePNGsDrawnSmallAreKeptAtTheSizeDrawnAndAllShown) {
+  // Ten PNGs of 1000 × 1000 (4 MB each decoded whole) drawn 60 × 60, within a budget of their
+  // bytes and 1 MB.
+  std::vector<uchar> encoded;
+  ASSERT_TRUE(cv::imencode(".png", cv::Mat(1000, 1000, CV_8UC3, cv::Scalar(0, 255, 0)), encoded));
+  const std::string green(encoded.begin(), encoded.end());
+  std::string page = "<body style=\"margin:0\">";
+  for (int i = 0; i < 10; ++i)
+    page += "<img src=\"p" + std::to_string(i) + ".png\" width=\"60\" height=\"60\" style=\"display:block\">";
+  kit::WebPageBudget budget;
+  budget.pictureBytes = int64_t(10 * green.size()) + 1024 * 1024;
+  auto doc = laidOut(page + "</body>", budget);
+  ASSERT_NE(doc, nullptr);
+  for (int i = 0; i < 10; ++i)
+    EXPECT_TRUE(doc->setImageData("http://t.test/p" + std::to_string(i) + ".png", green, "image/png"));
+  doc->layout(375);
+  doc->preparePictures(2);
+  EXPECT_LE(doc->pictureBytes(), 10 * 125 * 125 * 4) << "each held at about the size drawn";
+  const cv::Mat m = drawn(*doc, 600);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(countNear(m, {0, 60 * i, 60, 60}, {0, 255, 0}, 30), 60 * 60) << i;
+}
+
 TEST(WebBounds, StyleSheetsNestingMediaBlocksVeryDeepAreReadOnlySoDeep) {
   const std::string css = repeated("@media screen{", 10000) + "p{color:red}" + repeated("}", 10000) +
                           repeated("@media screen{", 3) + "div{color:blue}" + repeated("}", 3);
