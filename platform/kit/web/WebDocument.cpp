@@ -49,6 +49,39 @@ int fittedDepth(const litehtml::element::ptr& el, int limit) {
   return own + deepest;
 }
 
+// What a page's nesting is made of, for the person told why it is not shown: whether it holds
+// tables and inline blocks, and how deep its deepest chain of elements goes, with how many of them
+// are inline elements.
+struct Nesting {
+  bool tables = false, inlineBlocks = false;
+  int depth = 0, inlineElements = 0;
+};
+Nesting nestingOf(const litehtml::element::ptr& el, int depth) {
+  Nesting n;
+  const auto display = el->get_display();
+  n.tables = display == litehtml::display_table || display == litehtml::display_inline_table;
+  n.inlineBlocks = display == litehtml::display_inline_block;
+  if (depth <= limits::kPageDepth + 8)
+    for (const auto& child : ChildrenAccess::of(*el)) {
+      if (!child || child->get_display() == litehtml::display_inline_text) continue;
+      const Nesting c = nestingOf(child, depth + 1);
+      n.tables |= c.tables;
+      n.inlineBlocks |= c.inlineBlocks;
+      if (c.depth > n.depth) {
+        n.depth = c.depth;
+        n.inlineElements = c.inlineElements;
+      }
+    }
+  ++n.depth;
+  if (display == litehtml::display_inline) ++n.inlineElements;
+  return n;
+}
+
+// The page's tables and inline blocks, as it holds them ("" for neither).
+std::string sizedToContent(const Nesting& n) {
+  return n.tables && n.inlineBlocks ? "表格和行内块" : n.tables ? "表格" : n.inlineBlocks ? "行内块" : "";
+}
+
 // An estimate of the engine's work laying the page out, in steps, and the elements and words it
 // lays out: each is laid out about three times for each table or inline block round it (`times`),
 // and each time finds the room its lines have through each box between it and the box holding the
@@ -141,9 +174,8 @@ bool wasCancelled(const std::atomic<bool>* cancelled, Error* error) {
 // that the engine gives up on, ends there, not the application.
 Error pageFailure(const std::exception& e) {
   const bool memory = dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
-  return Error{
-      kURLErrorDomain, url_error::kCannotParseResponse,
-      memory ? "the page takes more memory than there is" : "the page cannot be laid out: " + std::string(e.what())};
+  return Error{kURLErrorDomain, url_error::kCannotParseResponse,
+               memory ? "页面需要的内存超过了能给它的内存" : "页面的内容无法排版"};
 }
 
 // An address as a link or an @import gives it: without the blanks round it and the quotes.
@@ -297,31 +329,37 @@ bool WebDocument::Impl::build(const StyleSheets* sheets, const std::atomic<bool>
     if (matching.spent()) {
       if (error)
         *error = Error{kURLErrorDomain, url_error::kCannotParseResponse,
-                       "the page's style sheets take more than " + std::to_string(d.budget.matchingSteps) +
-                           " steps to match its elements"};
+                       "页面的样式表太复杂：把它们的规则与页面的元素一一匹配要超过 " +
+                           std::to_string(d.budget.matchingSteps) + " 步"};
       return false;
     }
   }
   d.container.sheets = nullptr;
   d.container.names = nullptr;
   if (!document) {
-    if (error) *error = Error{kURLErrorDomain, url_error::kCannotParseResponse, "the page cannot be read"};
+    if (error) *error = Error{kURLErrorDomain, url_error::kCannotParseResponse, "页面的内容无法读取"};
     return false;
   }
   if (document->root() && fittedDepth(document->root(), limits::kPageFittedDepth) > limits::kPageFittedDepth) {
     if (error)
-      *error =
-          Error{kURLErrorDomain, url_error::kCannotParseResponse,
-                "the page nests its tables and inline blocks deeper than " + std::to_string(limits::kPageFittedDepth)};
+      *error = Error{kURLErrorDomain, url_error::kCannotParseResponse,
+                     "页面的" + sizedToContent(nestingOf(document->root(), 0)) + "一层套一层，超过了 " +
+                         std::to_string(limits::kPageFittedDepth) + " 层"};
     return false;
   }
   if (document->root()) {
     LayoutWork work;
     addLayoutWork(document->root(), 1, 0, 0, work);
     if (work.steps > kLayoutSteps + kLayoutStepsPerElement * double(work.elements)) {
-      if (error)
+      if (error) {
+        const Nesting n = nestingOf(document->root(), 0);
+        const std::string within = sizedToContent(n);
         *error = Error{kURLErrorDomain, url_error::kCannotParseResponse,
-                       "the page nests its boxes too deep inside its tables and inline blocks to be laid out"};
+                       !within.empty() ? "页面的" + within + "里的元素嵌套太深，排版要做的事太多"
+                       : n.inlineElements * 2 >= n.depth
+                           ? "页面的行内元素一层套一层，嵌套了 " + std::to_string(n.depth) + " 层，排版要做的事太多"
+                           : "页面的元素一层套一层，嵌套了 " + std::to_string(n.depth) + " 层，排版要做的事太多"};
+      }
       return false;
     }
   }

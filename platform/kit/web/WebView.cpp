@@ -69,6 +69,24 @@ constexpr double kSheetTimeout = 15;
 // taken as failed (a page of tens of thousands of sheets is styled without most of them).
 constexpr size_t kPageSheets = 256;
 
+// The page shown in place of one the engine refused or gave up on: that it cannot be shown, and why.
+std::shared_ptr<WebDocument> noticePage(const Error& error) {
+  std::string why;
+  for (char c : error.localizedDescription) {
+    if (c == '<')
+      why += "&lt;";
+    else if (c == '&')
+      why += "&amp;";
+    else
+      why += c;
+  }
+  return WebDocument::parse(
+      "<!DOCTYPE html><html><body style=\"margin:0;padding:48px 24px;text-align:center;color:#666666;"
+      "font-size:15px\"><p style=\"font-size:18px;color:#333333\">页面无法显示</p><p>" +
+          why + "</p></body></html>",
+      "about:blank", nullptr);
+}
+
 bool isHTTP(const std::string& url) {
   auto scheme = urlScheme(url);
   return scheme == "http" || scheme == "https";
@@ -210,6 +228,10 @@ void WebView::relayout(double width) {
       // A page shown since, or none, ended the wait.
       if (!self || self->relayoutId_ != id || self->document_ != page) return;
       self->relayingOut_ = false;
+      if (page->failure()) {
+        self->showNotice(*page->failure());
+        return;
+      }
       self->pageView_->document = page;
       self->pageView_->shown.reset();
       self->laidOutWidth_ = width;
@@ -427,6 +449,7 @@ void WebView::pageParsed(std::shared_ptr<WebDocument> page, const Error& error, 
                          const std::string& url, const std::string& textEncodingName,
                          std::shared_ptr<WebDocument::StyleSheets> sheets, int round, double laidOutWidth) {
   if (!page) {
+    if (error.code == url_error::kCannotParseResponse) showNotice(error);
     failLoadForTests(error);
     return;
   }
@@ -503,6 +526,20 @@ void WebView::finishWithPage(std::shared_ptr<WebDocument> page, double laidOutWi
   scrollView_->setContentOffset({-inset.left, -inset.top});
   completeLoad(document_->title(), contentHeight_);
   fetchPictures();
+}
+
+void WebView::showNotice(const Error& error) {
+  auto notice = noticePage(error);
+  if (!notice || !pageView_) return;
+  endRelayout();
+  laidOutWidth_ = bounds().width();
+  notice->layout(laidOutWidth_);
+  document_ = std::move(notice);
+  pageView_->document = document_;
+  shownFetches_.reset();
+  layoutPage();
+  const EdgeInsets inset = scrollView_->contentInset();
+  scrollView_->setContentOffset({-inset.left, -inset.top});
 }
 
 void WebView::fetchPictures() {

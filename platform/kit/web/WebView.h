@@ -48,7 +48,9 @@ class WebViewDelegate {
 // (see PageFetches); a page fetches at most 256 style sheets. A finished page is laid out at the
 // view's width inside the scroll view, whose content height is the page's height; a tap on a link
 // follows it. Scripts are not run: they are recorded and answered as tests script them. A
-// main-frame load that starts while another runs cancels it (did-fail with -999).
+// main-frame load that starts while another runs cancels it (did-fail with -999). A page the
+// engine refuses or gives up on (-1017) shows, in its place, that it cannot be shown and why (the
+// error's description), and its load fails.
 class WebView : public View {
  public:
   static std::string systemUserAgent();
@@ -143,6 +145,8 @@ class WebView : public View {
                   const std::string& url, const std::string& textEncodingName,
                   std::shared_ptr<std::map<std::string, std::string>> sheets, int round, double laidOutWidth);
   void finishWithPage(std::shared_ptr<WebDocument> page, double laidOutWidth = -1);
+  // Shows, in place of the page, that the engine refused it or gave up on it, and why.
+  void showNotice(const Error& error);
   void completeLoad(const std::string& title, std::optional<double> contentHeight);
   void fetchPictures();
   void layoutPage();

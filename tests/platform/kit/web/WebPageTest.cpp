@@ -455,6 +455,43 @@ TEST_F(ServedPage, HostilePagesFailClearlyOrDrawPartly) {
   }
 }
 
+TEST(WebPage, APageTheEngineRefusesShowsWhyNamingWhatItHolds) {
+  auto repeated = [](const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  const int most = kit::limits::kPageFittedDepth;
+  const std::string deep = std::to_string(most) + " 层";
+  struct Case {
+    const char* name;
+    std::string html;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"tables nested past the limit", repeated("<table><tr><td>格", most + 1), "页面的表格一层套一层，超过了 " + deep},
+      {"inline blocks nested past the limit", repeated("<div style='display:inline-block'>块", most + 1),
+       "页面的行内块一层套一层，超过了 " + deep},
+      {"both", repeated("<table><tr><td>格", 2) + repeated("<div style='display:inline-block'>块", most),
+       "页面的表格和行内块一层套一层，超过了 " + deep},
+      {"100,000 inline elements nested", repeated("<b>字", 100000),
+       "页面的行内元素一层套一层，嵌套了 " + std::to_string(kit::limits::kPageDepth) + " 层，排版要做的事太多"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Page p;
+    p.loadHTML(c.html);
+    EXPECT_EQ(p.recorder->events, (std::vector<std::string>{"start", "fail -1017"}));
+    const cv::Mat m = p.pixels();
+    for (const std::string& text : {std::string("页面无法显示"), c.why}) {
+      auto r = p.web->rectOfText(text);
+      ASSERT_TRUE(r) << text;
+      EXPECT_GT(countNear(m, {int(r->x()), int(r->y()), int(r->width()), int(r->height())}, {80, 80, 80}, 80), 20)
+          << text << " is drawn";
+    }
+  }
+}
+
 TEST(WebPage, APageStillBeingParsedHoldsUpNoOtherPage) {
   // The page of one address is held on its thread as its parse starts, until the test lets it go.
   struct Held {
