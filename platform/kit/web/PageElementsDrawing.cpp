@@ -31,6 +31,7 @@
 namespace kit {
 namespace {
 
+using elements::ChildSpans;
 using elements::StyleSource;
 using elements::styleSource;
 
@@ -49,7 +50,8 @@ constexpr size_t kSpannedChildren = 16;
 constexpr int kDrawnSlack = 64;
 
 // Where the boxes of the element and its descendants reach, top and bottom, in its parent's
-// coordinates (their drawing reaches kDrawnSlack further).
+// coordinates (their drawing reaches kDrawnSlack further); the top below the bottom for an element
+// that draws nothing.
 std::pair<int, int> drawnExtent(litehtml::element& el, int depth) {
   if (el.get_display() == litehtml::display_inline_text) {  // a word or a blank: its own box
     const auto& p = el.get_position();
@@ -58,18 +60,43 @@ std::pair<int, int> drawnExtent(litehtml::element& el, int depth) {
   if (auto* ours = const_cast<StyleSource*>(styleSource(&el))) return ours->measureExtents(depth);
   const auto& p = el.get_position();
   // An inline element draws where the lines of its children are (see measureExtents).
-  const bool inlineElement = el.get_display() == litehtml::display_inline;
-  int top = inlineElement ? INT_MAX : p.y - el.padding_top() - el.border_top(),
-      bottom = inlineElement ? INT_MIN : p.y + p.height + el.padding_bottom() + el.border_bottom();
+  const bool boxless = el.get_display() == litehtml::display_inline && !el.is_replaced();
+  int top = boxless ? INT_MAX : p.y - el.padding_top() - el.border_top(),
+      bottom = boxless ? INT_MIN : p.y + p.height + el.padding_bottom() + el.border_bottom();
   if (depth <= limits::kPageDepth + 8)
     for (size_t i = 0, n = el.get_children_count(); i < n; ++i)
       if (auto child = el.get_child(int(i)); child && child->is_visible()) {
         auto [childTop, childBottom] = drawnExtent(*child, depth + 1);
+        if (childTop > childBottom) continue;
         top = std::min(top, p.y + childTop);
         bottom = std::max(bottom, p.y + childBottom);
       }
-  if (top > bottom) top = bottom = p.y;
   return {top, bottom};
+}
+
+// Makes the children's spans from their tops and bottoms (see ChildSpans).
+void finishSpans(ChildSpans& spans, const std::vector<int>& bottoms) {
+  auto& top = spans.top;
+  for (size_t i = top.size(); i-- > 1;) top[i - 1] = std::min(top[i - 1], top[i]);
+  spans.leaves = 1;
+  while (spans.leaves < bottoms.size()) spans.leaves *= 2;
+  spans.lowest.assign(2 * spans.leaves, INT_MIN);
+  std::copy(bottoms.begin(), bottoms.end(), spans.lowest.begin() + std::ptrdiff_t(spans.leaves));
+  for (size_t i = spans.leaves; i-- > 1;) spans.lowest[i] = std::max(spans.lowest[2 * i], spans.lowest[2 * i + 1]);
+}
+
+// Adds, in order, the children under the tree's node (the children from `from` to `to`) before
+// `end` whose bottoms reach `reach`.
+void childrenReaching(const ChildSpans& spans, size_t node, size_t from, size_t to, size_t end, int reach,
+                      std::vector<size_t>& found) {
+  if (from >= end || spans.lowest[node] < reach) return;
+  if (to - from == 1) {
+    found.push_back(from);
+    return;
+  }
+  const size_t middle = (from + to) / 2;
+  childrenReaching(spans, 2 * node, from, middle, end, reach, found);
+  childrenReaching(spans, 2 * node + 1, middle, to, end, reach, found);
 }
 
 }  // namespace
@@ -132,17 +159,21 @@ void Styled<Base>::draw_children(litehtml::uint_ptr hdc, int x, int y, const lit
   // Children of an element whose drawing misses the clip draw nothing there; the positioned ones
   // are drawn where their own boxes are.
   if (clip && drawn_ && flag != litehtml::draw_positioned && !this->is_positioned() &&
-      (y + drawn_->second + kDrawnSlack < clip->top() || y + drawn_->first - kDrawnSlack > clip->bottom()))
+      (drawn_->first > drawn_->second || y + drawn_->second + kDrawnSlack < clip->top() ||
+       y + drawn_->first - kDrawnSlack > clip->bottom()))
     return;
   if (clip && spans_ && this->m_display != litehtml::display_table &&
       this->m_display != litehtml::display_inline_table) {
     const int origin = y + this->m_pos.y;
-    const auto& reach = spans_->reach;
+    // The children that start above the clip's bottom and reach down to its top.
+    const auto& top = spans_->top;
+    const size_t end =
+        size_t(std::upper_bound(top.begin(), top.end(), clip->bottom() - origin + kDrawnSlack) - top.begin());
+    std::vector<size_t> found;
+    childrenReaching(*spans_, 1, 0, spans_->leaves, end, clip->top() - origin - kDrawnSlack, found);
     litehtml::elements_vector shown;
-    for (size_t i =
-             size_t(std::lower_bound(reach.begin(), reach.end(), clip->top() - origin - kDrawnSlack) - reach.begin());
-         i < reach.size() && spans_->top[i] <= clip->bottom() - origin + kDrawnSlack; ++i)
-      shown.push_back(this->m_children[spans_->index[i]]);
+    shown.reserve(found.size());
+    for (const size_t i : found) shown.push_back(this->m_children[spans_->index[i]]);
     std::swap(this->m_children, shown);
     drawVisible(hdc, x, y, clip, flag, zindex);
     std::swap(this->m_children, shown);
@@ -164,31 +195,31 @@ std::pair<int, int> Styled<Base>::measureExtents(int depth) {
   spans_.reset();
   drawn_.reset();
   const auto& p = this->m_pos;
-  // An inline element has no box of its own (the engine leaves it at its parent's origin): it
-  // draws where the lines of its children are.
-  const bool inlineElement = this->m_display == litehtml::display_inline;
-  int top = inlineElement ? INT_MAX : p.y - this->m_padding.top - this->m_borders.top;
-  int bottom = inlineElement ? INT_MIN : p.y + p.height + this->m_padding.bottom + this->m_borders.bottom;
-  if (depth > limits::kPageDepth + 8) return inlineElement ? std::pair{p.y, p.y + p.height} : std::pair{top, bottom};
+  // An inline element that the lines do not place (one with inline children) has no box of its
+  // own (the engine leaves it at its parent's origin): it draws where its children's lines are.
+  const bool boxless = this->m_display == litehtml::display_inline && !this->m_box;
+  int top = boxless ? INT_MAX : p.y - this->m_padding.top - this->m_borders.top;
+  int bottom = boxless ? INT_MIN : p.y + p.height + this->m_padding.bottom + this->m_borders.bottom;
+  if (depth > limits::kPageDepth + 8) return boxless ? std::pair{p.y, p.y + p.height} : std::pair{top, bottom};
   auto spans = std::make_unique<ChildSpans>();
-  bool sorted = this->m_children.size() >= kSpannedChildren;
+  std::vector<int> bottoms;
+  const bool spanned = this->m_children.size() >= kSpannedChildren;
   for (size_t i = 0; i < this->m_children.size(); ++i) {
     const auto& child = this->m_children[i];
     if (!child->is_visible()) continue;
     auto [childTop, childBottom] = drawnExtent(*child, depth + 1);
+    if (childTop > childBottom) continue;  // it draws nothing
     top = std::min(top, p.y + childTop);
     bottom = std::max(bottom, p.y + childBottom);
-    if (!sorted) continue;
-    if (!spans->top.empty() && childTop < spans->top.back()) {
-      sorted = false;
-      continue;
-    }
+    if (!spanned) continue;
     spans->index.push_back(i);
     spans->top.push_back(childTop);
-    spans->reach.push_back(spans->reach.empty() ? childBottom : std::max(spans->reach.back(), childBottom));
+    bottoms.push_back(childBottom);
   }
-  if (top > bottom) top = bottom = p.y;  // an inline element without children shown
-  if (sorted) spans_ = std::move(spans);
+  if (spanned) {
+    finishSpans(*spans, bottoms);
+    spans_ = std::move(spans);
+  }
   // A table's parts are drawn by the engine's own reckoning of the rows and cells.
   if (!tablePart(this->m_display)) drawn_ = std::pair{top, bottom};
   return {top, bottom};

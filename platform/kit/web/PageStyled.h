@@ -130,10 +130,13 @@ inline const MonospaceSource* monospaceSource(const litehtml::element& el) {
 int tabStops(litehtml::element* p, litehtml::uint_ptr font, litehtml::document_container* container);
 
 // Where the drawing of an element's visible children reaches, in its coordinates, in the
-// children's order: their tops (which never fall), and the lowest bottom of each and those before.
+// children's order: the highest top of each and those after it (which never falls), and a tree of
+// their bottoms, each node the lowest of the two below it (leaves from `leaves` on), to find those
+// that reach down into a clip however far above it they start.
 struct ChildSpans {
   std::vector<size_t> index;  // of each in the children
-  std::vector<int> top, reach;
+  std::vector<int> top, lowest;
+  size_t leaves = 0;
 };
 
 template <class Base>

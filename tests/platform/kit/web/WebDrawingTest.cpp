@@ -351,21 +351,25 @@ TEST(WebDrawing, ARuleStandsOnTheSideItsAlignmentSays) {
 }
 
 TEST(WebDrawing, AScreenOfInlineElementsNestedDeepCostsWhatItHolds) {
-  // Bold runs 150 deep round the whole page, and thousands of short ones inside them: each run
-  // round a screen holds the rest of the page. Among them a run with a background and one with a
-  // border, which are still painted.
+  // Bold runs 150 deep round the whole page, and thousands of short ones inside them, of Chinese
+  // and Latin words (whose faces stand a little higher or lower on a line): each run round a screen
+  // holds the rest of the page. Among them a run with a background, one with a border and a tall
+  // block, which are still painted.
   std::string html = "<body style=\"margin:0;font-size:16px;line-height:20px\">";
   for (int i = 0; i < 150; ++i) html += "<b>词 ";
   for (int i = 0; i < 3000; ++i) {
-    html += "<b>一 <b>二 </b>三 </b>";
-    if (i == 1500) html += "<i style=\"background:#ff0000\">红</i> <i style=\"border:3px solid #0000ff\">蓝</i> ";
+    html += "<b>一 <b>two </b>三 </b>";
+    if (i == 1500)
+      html +=
+          "<i style=\"background:#ff0000\">红</i> <i style=\"border:3px solid #0000ff\">蓝</i> <span "
+          "style=\"display:inline-block;width:40px;height:900px;background:#00ff00\">绿</span> ";
   }
   for (int i = 0; i < 150; ++i) html += "</b>";
   auto doc = laidOut(html + "</body>");
   ASSERT_NE(doc, nullptr);
   ASSERT_GT(doc->height(), 12 * 667);
-  auto red = doc->rectOfText("红"), blue = doc->rectOfText("蓝");
-  ASSERT_TRUE(red && blue);
+  auto red = doc->rectOfText("红"), blue = doc->rectOfText("蓝"), green = doc->rectOfText("绿");
+  ASSERT_TRUE(red && blue && green);
   // The pixels of the colour in the region (page coordinates, at one pixel a point) of the screen
   // drawn from `top`.
   auto count = [](const cv::Mat& m, double top, kit::Rect r, int red, int green, int blue) {
@@ -388,6 +392,9 @@ TEST(WebDrawing, AScreenOfInlineElementsNestedDeepCostsWhatItHolds) {
   EXPECT_GT(count(m, middle, {blue->x() - 4, blue->y() - 4, blue->width() + 8, blue->height() + 8}, 0, 0, 255),
             blue->width() * 3)
       << "and another's border";
+  // A box that starts a screen above and reaches into it.
+  const double below = green->y() + 700;
+  EXPECT_GT(count(drawnFrom(*doc, below, 667), below, {green->x(), below, 40, 150}, 0, 255, 0), 40 * 150 * 9 / 10);
 }
 
 }  // namespace
