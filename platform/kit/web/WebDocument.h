@@ -18,7 +18,8 @@ namespace kit {
 class GraphicsContext;
 
 // The work a web page may take. Past its words and elements (each element counting as
-// limits::kPageElementCost words, each character of CJK text as a word, as the engine breaks its
+// limits::kPageElementCost words, a table cell as limits::kPageCellElements elements, each
+// character of CJK text as a word, as the engine breaks its
 // lines between any two; the text of a script or a style sheet as one) or its attributes
 // (one element's, or all of them), the rest of the page is left
 // out and the page ends with a notice that says so (`WebDocument::truncated`); a page whose style
