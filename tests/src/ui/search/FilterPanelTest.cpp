@@ -184,10 +184,11 @@ TEST_F(FilterPanel, MissingOrInvalidCatalogue) {
   EXPECT_EQ(confirmed, std::vector<int64_t>{3});
   panel->removeFromSuperview();
 
+  // A catalogue that cannot be read counts as none (it is fetched again): the same panel.
   ASSERT_TRUE(kit::fs::writeFileAtomic(VZFlagItem::catalogueFilePath(), "{\"content\": [1, "));
   makePanel(false, {promotion("is_new", "新品")});
-  ASSERT_EQ(panel->flags().size(), 1u);
-  EXPECT_EQ(panel->flags()[0]->facet_name, "活动");
+  EXPECT_TRUE(panel->flags().empty());
+  EXPECT_EQ(panel->tagRowHeight(), 0);
 }
 
 TEST_F(FilterPanel, GeometryOfTheColumnTheGridAndTheButtons) {
