@@ -652,7 +652,7 @@ TEST_F(ServedPage, APageOpenedWhileAnotherFetchesItsSheetsIsFetchedBeforeThem) {
   std::string links;
   for (int i = 0; i < 200; ++i) {
     const std::string path = "/s/" + std::to_string(i) + ".css";
-    service.on(path, {200, "#a" + std::to_string(i) + " { height: 1px }", "text/css", {}, 0.002});
+    service.on(path, {200, "#a" + std::to_string(i) + " { height: 1px }", "text/css", {}, 0.02});
     links += "<link rel=\"stylesheet\" href=\"" + path + "\">";
   }
   page("/many.html", "<html><head>" + links + "</head><body style=\"margin:0\"><div id=\"a7\"></div></body></html>");
