@@ -69,6 +69,48 @@ cv::Mat animal(cv::RNG& rng) {
   return finish(m, rng, 12);
 }
 
+// A dog or cat standing side on, on grass: four legs straight down, the tail up, the head forward.
+cv::Mat standing(cv::RNG& rng) {
+  cv::Mat m(kHeight, kWidth, CV_8UC3, kGrass);
+  const cv::Point body(620, 330);
+  cv::ellipse(m, body, cv::Size(260, 110), 0, 0, 360, kFur, -1);
+  const cv::Point head(930, 210);
+  cv::line(m, body + cv::Point(200, -40), head, kFur, 90);  // the neck
+  cv::ellipse(m, head, cv::Size(80, 65), -15, 0, 360, kFur, -1);
+  cv::ellipse(m, head + cv::Point(75, 25), cv::Size(50, 30), -10, 0, 360, kFur, -1);  // the muzzle
+  // The ears.
+  for (int side : {0, 1}) {
+    const cv::Point base = head + cv::Point(-30 + 45 * side, -45);
+    const cv::Point ear[] = {base + cv::Point(-25, 0), base + cv::Point(0, -75), base + cv::Point(25, 0)};
+    cv::fillConvexPoly(m, ear, 3, kFur);
+  }
+  // The tail, raised behind, striped across, with a paler tip.
+  std::vector<cv::Point> tail;
+  for (int i = 0; i <= 20; ++i) {
+    const double t = i / 20.0;
+    tail.push_back(cv::Point(int(380 - 120 * t), int(300 - 220 * t + 60 * t * t)));
+  }
+  cv::polylines(m, tail, false, kFur, 36, cv::LINE_AA);
+  for (size_t i = 3; i + 1 < tail.size(); i += 3) {
+    const cv::Point2d along = tail[i + 1] - tail[i - 1];
+    const cv::Point2d across = cv::Point2d(-along.y, along.x) * (19 / cv::norm(along));
+    cv::line(m, cv::Point2d(tail[i]) - across, cv::Point2d(tail[i]) + across, kStripe, 8, cv::LINE_AA);
+  }
+  cv::circle(m, tail.back(), 17, kPale, -1, cv::LINE_AA);
+  // The legs, striped, with pale paws on one ground.
+  for (int x : {420, 500, 720, 800}) {
+    const int top = body.y + 40, bottom = 640;
+    cv::rectangle(m, cv::Rect(x, top, 46, bottom - top), kFur, -1);
+    for (int y = top + 40; y < bottom - 30; y += 30) cv::line(m, {x, y}, {x + 45, y + 5}, kStripe, 8);
+    cv::ellipse(m, cv::Point(x + 30, bottom), cv::Size(32, 16), 0, 0, 360, kPale, -1);
+  }
+  for (int k = -2; k <= 2; ++k)
+    cv::line(m, body + cv::Point(60 * k, -100), body + cv::Point(60 * k + 10, -40), kStripe, 10);
+  cv::circle(m, head + cv::Point(20, -10), 9, kHair, -1);
+  cv::circle(m, head + cv::Point(120, 20), 10, kHair, -1);
+  return finish(m, rng, 12);
+}
+
 cv::Mat fruit(cv::RNG& rng) {
   cv::Mat m(kHeight, kWidth, CV_8UC3, kCloth);
   const cv::Point peaches[] = {{420, 400}, {600, 360}, {770, 420}, {520, 540}, {690, 560}};
@@ -161,7 +203,9 @@ std::vector<NoHandPicture> noHandPictures() {
     const char* name;
     cv::Mat (*draw)(cv::RNG&);
     uint64_t seed;
-  } pictures[] = {{"a tabby sitting", animal, 121},
+  } pictures[] = {{"a tabby sitting", animal, 100},
+                  {"the tabby in other noise", animal, 121},
+                  {"an animal standing", standing, 127},
                   {"fruit", fruit, 122},
                   {"face", face, 123},
                   {"wood", wood, 124},

@@ -115,6 +115,41 @@ TEST(VisionFingers, FingersThatPointAgainstMostOfTheOthersAreNoHands) {
   }
 }
 
+TEST(VisionFingers, FingersLongAgainstTheirPalmAreNoHandsWhereAHandsWouldBeShort) {
+  // A palm of radius 10 round the origin; pairs are tip, bottom. A lone finger crossways to the line
+  // out of the palm through its bottom is a thumb while it is short, a tail once it is long; long
+  // fingers alike in length are legs, a hand's long fingers step down in length.
+  Hand hand;
+  hand.palmRadius = 10;
+  hand.palmCenter = {0, 0};
+  const auto finger = [](cv::Point bottom, cv::Point along) { return VisionPoints{bottom + along, bottom}; };
+  struct Row {
+    const char* name;
+    VisionGroups pairs;
+    std::vector<int32_t> tested;
+  } rows[] = {
+      {"a lone long finger outwards", {finger({0, -10}, {0, -30})}, {1}},
+      {"a lone short finger crossways, as a thumb", {finger({10, 0}, {0, -15})}, {1}},
+      {"a lone long finger crossways, as a tail", {finger({10, 0}, {5, -25})}, {-1}},
+      {"three long legs alike",
+       {finger({-10, 8}, {0, 25}), finger({0, 10}, {0, 26}), finger({10, 8}, {0, 25})},
+       {-1, -1, -1}},
+      {"three long fingers stepping down",
+       {finger({-10, -8}, {0, -22}), finger({0, -10}, {0, -26}), finger({10, -8}, {0, -21})},
+       {1, 1, 1}},
+      {"three short fingers alike",
+       {finger({-10, -8}, {0, -15}), finger({0, -10}, {0, -15}), finger({10, -8}, {0, -15})},
+       {1, 1, 1}},
+      {"two long fingers alike", {finger({-5, -9}, {0, -25}), finger({5, -9}, {0, -25})}, {1, 1}},
+  };
+  for (auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    std::vector<int32_t> flags(r.pairs.size(), 1);
+    hand.refuseWhatNoHandHas(r.pairs, flags);
+    EXPECT_EQ(flags, r.tested);
+  }
+}
+
 // A palm with one finger pointing up, as a mask; the finger's width and the side angle are
 // parameters.
 struct FingerScene {

@@ -46,13 +46,24 @@ class Hand {
   bool buildFingers(const VisionPoints& outline, const VisionIndices& tips, const VisionIndices& pairedValleys,
                     VisionGroups& pairs, std::vector<int32_t>& flags);
   bool resolveFingerFlags(const VisionGroups& pairs, std::vector<int32_t>& flags);
-  // The hand test of the fingers the flags kept (flag 1), against each other: one that points
-  // against more than half of the others (their directions, tip from bottom, more than 120 degrees
-  // apart: a cosine below kOpposed) is none of a hand's (an animal's tail against its leg or its
-  // head); its flag becomes -1. The fingers of one hand all leave its palm on one side: a spread
-  // hand's thumb lies at most about 120 degrees from its little finger, the others closer.
+  // The hand test of the fingers the flags kept (flag 1); a finger it refuses gets flag -1.
+  // - Against each other: one that points against more than half of the others (their directions,
+  //   tip from bottom, more than 120 degrees apart: a cosine below kOpposed) is none of a hand's (an
+  //   animal's tail against its leg or its head). The fingers of one hand all leave its palm on one
+  //   side: a spread hand's thumb lies at most about 120 degrees from its little finger.
+  // - Against the palm, once its radius is known. A finger leaves the palm outwards, along the line
+  //   from the palm's centre through the finger's bottom; only a thumb lies crossways to it (more than
+  //   60 degrees off: a cosine below kCrossways), and a thumb is short. A lone finger crossways and
+  //   longer than kLongestCrossways palm radii is an animal's tail or a stem.
+  // - Three or more long fingers (each past kLongAlike palm radii) whose lengths are alike (their
+  //   spread, standard deviation over mean, below kAlikeLengths) are legs standing on one ground: a
+  //   hand's fingers step down in length from its middle finger, and are shorter.
   void refuseWhatNoHandHas(const VisionGroups& pairs, std::vector<int32_t>& flags) const;
   static constexpr double kOpposed = -0.5;
+  static constexpr double kCrossways = 0.5;
+  static constexpr double kLongestCrossways = 2.0;
+  static constexpr double kLongAlike = 1.8;
+  static constexpr double kAlikeLengths = 0.06;
 
   double palmRadius = 0;  // no value until the palm-centre stage has run
   int32_t fingerCount = 0;

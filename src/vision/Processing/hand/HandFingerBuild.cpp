@@ -1,5 +1,6 @@
 // Finger construction: the two sides of each finger found by walking the outline from the tip,
 // the bottom between them, and a flag from the sides' directions and the finger's width.
+#include <algorithm>
 #include <cmath>
 #include <opencv2/imgproc.hpp>
 
@@ -100,17 +101,37 @@ void Hand::refuseWhatNoHandHas(const VisionGroups& pairs, std::vector<int32_t>& 
   for (size_t i = 0; i < flags.size() && i < pairs.size(); ++i)
     if (flags[i] == 1) kept.push_back(i);
   const auto direction = [&](size_t i) { return cv::Point2f(pairs[i][0] - pairs[i][1]); };
-  std::vector<size_t> refused;
+  const auto length = [&](size_t i) {
+    const cv::Point2f d = direction(i);
+    return std::sqrt(static_cast<double>(d.dot(d)));
+  };
+  std::vector<size_t> refused, left;
   for (size_t i : kept) {
     const cv::Point2f d = direction(i);
-    const double length = std::sqrt(d.dot(d));
     size_t opposed = 0;
     for (size_t j : kept) {
-      const cv::Point2f e = direction(j);
-      const double product = length * std::sqrt(e.dot(e));
-      opposed += product > 0 && d.dot(e) < kOpposed * product ? 1 : 0;
+      const double product = length(i) * length(j);
+      opposed += product > 0 && d.dot(direction(j)) < kOpposed * product ? 1 : 0;
     }
-    if (2 * opposed > kept.size() - 1) refused.push_back(i);
+    (2 * opposed > kept.size() - 1 ? refused : left).push_back(i);
+  }
+  // The lengths tell only against the palm's size.
+  if (palmRadius > 0 && !left.empty()) {
+    if (left.size() == 1) {
+      const size_t i = left.front();
+      const cv::Point2f out = cv::Point2f(pairs[i][1]) - cv::Point2f(palmCenter);
+      const double outLength = std::sqrt(static_cast<double>(out.dot(out)));
+      const bool crossways = outLength > 0 && direction(i).dot(out) < kCrossways * length(i) * outLength;
+      if (crossways && length(i) > kLongestCrossways * palmRadius) refused.push_back(i);
+    } else if (left.size() >= 3) {
+      double sum = 0, squares = 0, shortest = length(left.front());
+      for (size_t i : left)
+        sum += length(i), squares += length(i) * length(i), shortest = std::min(shortest, length(i));
+      const double n = static_cast<double>(left.size()), mean = sum / n;
+      const double spread = std::sqrt(std::max(0.0, squares / n - mean * mean)) / mean;
+      if (spread < kAlikeLengths && shortest > kLongAlike * palmRadius)
+        refused.insert(refused.end(), left.begin(), left.end());
+    }
   }
   for (size_t i : refused) flags[i] = -1;
 }
